@@ -1,0 +1,54 @@
+// The desktop services that code insertion needs: top-level windows by
+// title, activation, and keystrokes that are sent and waited for.
+#pragma once
+
+#include "core/keystrokes.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zandle::platform {
+
+using WindowId = std::uint64_t;
+
+// The desktop as the add-in sees it. The X11 implementation lives in
+// desktop_x11.cpp; tests may put a fake in its place.
+class Desktop
+{
+public:
+    virtual ~Desktop() = default;
+
+    // The visible top-level window whose title equals the caption, case
+    // included; when none does, the topmost one whose title begins with it.
+    virtual std::optional<WindowId> findTopLevel(const QString &caption) = 0;
+
+    // Raises and activates the window and waits, up to the timeout, until it
+    // holds the input focus. False when it did not get it in time.
+    virtual bool activate(WindowId window, std::chrono::milliseconds timeout) = 0;
+
+    // The window that holds the input focus now (its top-level), if any.
+    virtual std::optional<WindowId> activeWindow() = 0;
+
+    // Sends the key events to whatever window has the focus, through the
+    // X server's test extension, and returns once the server has them.
+    virtual void sendKeys(const std::vector<keys::KeyEvent> &events) = 0;
+
+    // Waits, up to the timeout, until the target window has handled every
+    // event sent so far (round trips to the target while this program's own
+    // event loop keeps running). False when the target did not answer.
+    virtual bool waitProcessed(WindowId target, std::chrono::milliseconds timeout) = 0;
+
+    // The title of a top-level window, empty when it has none or is gone.
+    virtual QString title(WindowId window) = 0;
+};
+
+// The X11 desktop of the display the application is connected to; null when
+// the application does not run on X11.
+std::unique_ptr<Desktop> makeX11Desktop();
+
+} // namespace zandle::platform
