@@ -1,1 +1,67 @@
-int main() { return 0; }
+// main() of the add-in: the entry check, the bus name, and the event loop.
+#include "addin.h"
+#include "registration.h"
+
+#include "core/addinentry.h"
+#include "core/profile.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A copy started by hand that no host connects to ends after this long.
+constexpr int unclaimedLifetimeMs = 60000;
+
+const QString serviceName = QString::fromLatin1(zandle::host::Connector::serviceName);
+
+// Program start: the host's list of add-ins names this one, and, unless the
+// bus started us, the bus knows where to find us.
+bool registerProgram(bool activated)
+{
+    zandle::ensureAddInEntry(zandle::profile::resolve("VB.INI"), serviceName.toStdString());
+    if (activated)
+        return true;
+    QString error;
+    if (!zandle::app::writeActivationFile(serviceName, QCoreApplication::applicationFilePath(), &error)) {
+        std::fprintf(stderr, "zandle: %s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool activated = qEnvironmentVariableIsSet("DBUS_STARTER_BUS_TYPE");
+    if (argc == 2 && std::strcmp(argv[1], "--register") == 0) {
+        QCoreApplication app(argc, argv);
+        if (!registerProgram(false))
+            return 1;
+        std::printf("zandle: registered as %s.\n", qPrintable(serviceName));
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zandle"));
+    QApplication::setApplicationDisplayName(QStringLiteral("The Zandle"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    registerProgram(activated);
+
+    zandle::app::AddIn addIn(QDBusConnection::sessionBus(), QApplication::applicationDirPath());
+    QString error;
+    if (!addIn.publish(&error)) {
+        std::fprintf(stderr, "zandle: %s\n", qPrintable(error));
+        return 1;
+    }
+    QTimer::singleShot(unclaimedLifetimeMs, &app, [&] {
+        if (!addIn.connector().isConnected())
+            QCoreApplication::quit();
+    });
+    return QApplication::exec();
+}

@@ -1,1 +1,163 @@
-// FIXME: not written yet.
+// Activation by caption, clipboard hand-over and keystrokes that are waited for.
+#include "codeinsertion.h"
+
+#include "core/keystrokes.h"
+#include "core/vberror.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace zandle::host {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto activationTimeout = 3000ms;
+constexpr auto processingTimeout = 10000ms;
+constexpr auto clipboardTimeout = 5000ms;
+
+// Plain text that counts each time another program fetches it.
+class TrackedText : public QMimeData
+{
+public:
+    TrackedText(const QString &text, std::shared_ptr<int> fetches) : m_fetches(std::move(fetches))
+    {
+        setText(text);
+    }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        if (mimeType.startsWith(QLatin1String("text/plain")))
+            ++*m_fetches;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    std::shared_ptr<int> m_fetches;
+};
+
+// Lets events run until the condition holds or the time is up.
+template <typename Condition>
+bool waitFor(Condition condition, std::chrono::milliseconds timeout)
+{
+    const QDeadlineTimer deadline(timeout);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+} // namespace
+
+const QString CodeInsertion::pasteKeys = QStringLiteral("%(EP)");
+const QString CodeInsertion::pasteHomeKeys = QStringLiteral("%(EP){HOME}");
+const QStringList CodeInsertion::selectionCopyKeys = {QStringLiteral("%(EC)")};
+const QStringList CodeInsertion::wholeTextCopyKeys = {
+    QStringLiteral("^{HOME}"), QStringLiteral("^(+{END})"), QStringLiteral("%(EC)")};
+
+CodeInsertion::CodeInsertion(platform::Desktop &desktop, HostProvider host, QObject *parent)
+    : QObject(parent), m_desktop(desktop), m_host(std::move(host)),
+      m_fetches(std::make_shared<int>(0))
+{
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            ++m_changes;
+    });
+}
+
+CodeInsertion::~CodeInsertion() = default;
+
+void CodeInsertion::refreshHostCaption()
+{
+    m_hostCaption = m_host().hostWindowCaption();
+}
+
+void CodeInsertion::activateHostWindow()
+{
+    m_target = 0;
+    const auto window = m_hostCaption.isEmpty() ? std::nullopt : m_desktop.findTopLevel(m_hostCaption);
+    if (!window || !m_desktop.activate(*window, activationTimeout))
+        throw VbError(err::InvalidProcedureCall);
+    m_target = *window;
+}
+
+void CodeInsertion::ensureTargetActive()
+{
+    // A window mapped since the activation may have taken the focus: keys
+    // go only to the host window, never to whatever else is in front.
+    if (m_target == 0)
+        activateHostWindow();
+    if (m_desktop.activeWindow() == m_target)
+        return;
+    if (!m_desktop.activate(m_target, activationTimeout) || m_desktop.activeWindow() != m_target)
+        throw VbError(err::InvalidProcedureCall);
+}
+
+void CodeInsertion::clearClipboard()
+{
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+}
+
+void CodeInsertion::putOnClipboard(const QString &text)
+{
+    QGuiApplication::clipboard()->setMimeData(new TrackedText(text, m_fetches), QClipboard::Clipboard);
+}
+
+QString CodeInsertion::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
+
+void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
+{
+    const auto events = keys::parse(keystrokes.toStdString());
+    ensureTargetActive();
+    const int fetchesBefore = *m_fetches;
+    const int changesBefore = m_changes;
+    m_desktop.sendKeys(events);
+    const bool answered = m_desktop.waitProcessed(m_target, processingTimeout);
+    if (!answered && m_desktop.title(m_target).isEmpty())
+        throw VbError(err::InvalidProcedureCall); // the host window is gone
+    const auto done = [&] {
+        switch (expect) {
+        case Expect::ClipboardFetched:
+            return *m_fetches > fetchesBefore;
+        case Expect::ClipboardChanged:
+            return m_changes > changesBefore;
+        case Expect::Nothing:
+            break;
+        }
+        return true;
+    };
+    if (!done() && waitFor(done, clipboardTimeout))
+        m_desktop.waitProcessed(m_target, processingTimeout);
+}
+
+void CodeInsertion::pasteIntoCodeWindow(const QString &text, const QString &keystrokes)
+{
+    activateHostWindow();
+    clearClipboard();
+    putOnClipboard(text);
+    sendKeys(keystrokes, Expect::ClipboardFetched);
+}
+
+QString CodeInsertion::copyFromCodeWindow(const QStringList &keystrokeList)
+{
+    refreshHostCaption();
+    activateHostWindow();
+    clearClipboard();
+    for (const QString &keystrokes : keystrokeList) {
+        const bool copies = keystrokes.contains(QLatin1String("%(EC)"));
+        sendKeys(keystrokes, copies ? Expect::ClipboardChanged : Expect::Nothing);
+    }
+    return clipboardText();
+}
+
+} // namespace zandle::host

@@ -1,1 +1,146 @@
-// FIXME: not written yet.
+// Calls into the host's object model, with D-Bus errors turned into VbError.
+#include "hostclient.h"
+
+#include "core/vberror.h"
+
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+namespace zandle::host {
+
+namespace {
+
+constexpr int callTimeoutMs = 10000;
+constexpr int remoteServerUnavailable = 462;
+const QString hostErrorPrefix = QStringLiteral("VBIDE.Error.E");
+
+[[noreturn]] void raise(const QDBusMessage &reply)
+{
+    const QString name = reply.errorName();
+    if (name.startsWith(hostErrorPrefix)) {
+        bool ok = false;
+        const int number = name.mid(hostErrorPrefix.size()).toInt(&ok);
+        if (ok) {
+            const QString text = reply.errorMessage();
+            if (text.isEmpty())
+                throw VbError(number);
+            throw VbError(number, text.toStdString());
+        }
+    }
+    if (name == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")
+        || name == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface")
+        || name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject"))
+        throw VbError(err::ObjectDoesntSupport);
+    if (name == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
+        throw VbError(err::InvalidPropertyValue);
+    throw VbError(remoteServerUnavailable,
+                  "The remote server machine does not exist or is unavailable");
+}
+
+QString str(const char *s) { return QString::fromLatin1(s); }
+
+} // namespace
+
+HostClient::HostClient(QDBusConnection bus, HostInstance instance)
+    : m_bus(std::move(bus)), m_instance(std::move(instance))
+{
+}
+
+QVariant HostClient::call(const QString &path, const QString &interface, const QString &method,
+                          const QVariantList &args) const
+{
+    if (m_instance.isNull())
+        throw VbError(err::ObjectVariableNotSet);
+    QDBusMessage message = QDBusMessage::createMethodCall(m_instance.service, path, interface, method);
+    message.setArguments(args);
+    const QDBusMessage reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        raise(reply);
+    return reply.arguments().isEmpty() ? QVariant() : reply.arguments().constFirst();
+}
+
+QDBusObjectPath HostClient::callPath(const QString &path, const QString &interface,
+                                     const QString &method, const QVariantList &args) const
+{
+    const QVariant value = call(path, interface, method, args);
+    if (!value.canConvert<QDBusObjectPath>())
+        throw VbError(err::TypeMismatch);
+    return value.value<QDBusObjectPath>();
+}
+
+QDBusObjectPath HostClient::addInMenuItems() const
+{
+    return callPath(m_instance.path.path(), str("VBIDE.Application"), str("AddInMenuItems"));
+}
+
+QDBusObjectPath HostClient::addMenuItem(const QDBusObjectPath &items, const QString &caption) const
+{
+    return callPath(items.path(), str("VBIDE.MenuItems"), str("Add"), {caption});
+}
+
+int HostClient::connectClickEvents(const QDBusObjectPath &item, const QDBusObjectPath &handler) const
+{
+    bool ok = false;
+    const int cookie = call(item.path(), str("VBIDE.MenuItem"), str("ConnectEvents"),
+                            {QVariant::fromValue(handler)})
+                           .toInt(&ok);
+    if (!ok)
+        throw VbError(err::TypeMismatch);
+    return cookie;
+}
+
+void HostClient::disconnectClickEvents(const QDBusObjectPath &item, int cookie) const
+{
+    call(item.path(), str("VBIDE.MenuItem"), str("DisconnectEvents"), {cookie});
+}
+
+void HostClient::removeMenuItem(const QDBusObjectPath &items, const QDBusObjectPath &item) const
+{
+    call(items.path(), str("VBIDE.MenuItems"), str("Remove"), {QVariant::fromValue(item)});
+}
+
+QString HostClient::hostWindowCaption() const
+{
+    const QDBusObjectPath project =
+        callPath(m_instance.path.path(), str("VBIDE.Application"), str("ActiveProject"));
+    const QDBusObjectPath windows = callPath(project.path(), str("VBIDE.Project"), str("Windows"));
+    const QDBusObjectPath first = callPath(windows.path(), str("VBIDE.Windows"), str("Item"), {0});
+    const QVariant caption = call(first.path(), str("org.freedesktop.DBus.Properties"), str("Get"),
+                                  {str("VBIDE.Window"), str("Caption")});
+    return caption.value<QDBusVariant>().variant().toString();
+}
+
+QDBusObjectPath HostClient::addForm() const
+{
+    const QDBusObjectPath project =
+        callPath(m_instance.path.path(), str("VBIDE.Application"), str("ActiveProject"));
+    return callPath(project.path(), str("VBIDE.Project"), str("AddForm"));
+}
+
+void HostClient::setFormProperty(const QDBusObjectPath &form, const QString &name,
+                                 const QVariant &value) const
+{
+    call(form.path(), str("VBIDE.Form"), str("SetProperty"),
+         {name, QVariant::fromValue(QDBusVariant(value))});
+}
+
+QDBusObjectPath HostClient::addControl(const QDBusObjectPath &form, const QString &className) const
+{
+    return callPath(form.path(), str("VBIDE.Form"), str("AddControl"), {className});
+}
+
+void HostClient::setControlProperty(const QDBusObjectPath &control, const QString &name,
+                                    const QVariant &value) const
+{
+    call(control.path(), str("VBIDE.Control"), str("SetProperty"),
+         {name, QVariant::fromValue(QDBusVariant(value))});
+}
+
+void HostClient::setFontItem(const QDBusObjectPath &control, const QString &item,
+                             const QVariant &value) const
+{
+    call(control.path(), str("VBIDE.Control"), str("SetFontItem"),
+         {item, QVariant::fromValue(QDBusVariant(value))});
+}
+
+} // namespace zandle::host

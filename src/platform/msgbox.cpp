@@ -1,1 +1,120 @@
-// FIXME: not written yet.
+// Message boxes from style values, on QMessageBox.
+#include "msgbox.h"
+
+#include "helpviewer.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <memory>
+
+namespace zandle::platform {
+
+namespace {
+
+QMessageBox::StandardButton standardButton(MsgBoxAnswer answer)
+{
+    switch (answer) {
+    case MsgBoxAnswer::OK:
+        return QMessageBox::Ok;
+    case MsgBoxAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MsgBoxAnswer::Abort:
+        return QMessageBox::Abort;
+    case MsgBoxAnswer::Retry:
+        return QMessageBox::Retry;
+    case MsgBoxAnswer::Ignore:
+        return QMessageBox::Ignore;
+    case MsgBoxAnswer::Yes:
+        return QMessageBox::Yes;
+    case MsgBoxAnswer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon icon(MsgBoxIcon icon)
+{
+    switch (icon) {
+    case MsgBoxIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgBoxIcon::Question:
+        return QMessageBox::Question;
+    case MsgBoxIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgBoxIcon::Information:
+        return QMessageBox::Information;
+    case MsgBoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The answer a box gives when closed by Escape or its close box: Cancel
+// where there is one, else the only button, else none.
+std::optional<MsgBoxAnswer> escapeAnswer(MsgBoxButtons buttons)
+{
+    switch (buttons) {
+    case MsgBoxButtons::OK:
+        return MsgBoxAnswer::OK;
+    case MsgBoxButtons::OKCancel:
+    case MsgBoxButtons::YesNoCancel:
+    case MsgBoxButtons::RetryCancel:
+        return MsgBoxAnswer::Cancel;
+    case MsgBoxButtons::AbortRetryIgnore:
+    case MsgBoxButtons::YesNo:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QMessageBox *makeMessageBox(const QString &prompt, int style, const QString &title,
+                            QWidget *parent, const QString &helpFile, int helpContext)
+{
+    const MsgBoxStyle decoded = decodeMsgBoxStyle(style);
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setObjectName(QStringLiteral("MessageBox"));
+    box->setWindowTitle(title);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(prompt);
+    box->setIcon(icon(decoded.icon));
+    box->setWindowModality(decoded.modality == MsgBoxModality::System ? Qt::ApplicationModal
+                                                                      : Qt::WindowModal);
+    const auto answers = msgBoxAnswers(decoded.buttons);
+    std::vector<QPushButton *> buttons;
+    for (const MsgBoxAnswer answer : answers)
+        buttons.push_back(box->addButton(standardButton(answer)));
+    if (decoded.helpButton) {
+        QPushButton *help = box->addButton(QMessageBox::Help);
+        // Help opens the topic and leaves the box open, as the answer is
+        // still to be given.
+        help->disconnect();
+        QObject::connect(help, &QPushButton::clicked, box.get(), [helpFile, helpContext] {
+            if (!helpFile.isEmpty())
+                HelpViewer::showHelpTopic(helpFile, helpContext);
+        });
+    }
+    const auto index = static_cast<std::size_t>(decoded.defaultButton);
+    box->setDefaultButton(index < buttons.size() ? buttons[index] : buttons.front());
+    if (const auto escape = escapeAnswer(decoded.buttons))
+        box->setEscapeButton(box->button(standardButton(*escape)));
+    return box.release();
+}
+
+MsgBoxAnswer messageBox(const QString &prompt, int style, const QString &title, QWidget *parent,
+                        const QString &helpFile, int helpContext)
+{
+    std::unique_ptr<QMessageBox> box(
+        makeMessageBox(prompt, style, title, parent, helpFile, helpContext));
+    box->exec();
+    const auto *clicked = box->clickedButton();
+    const MsgBoxStyle decoded = decodeMsgBoxStyle(style);
+    for (const MsgBoxAnswer answer : msgBoxAnswers(decoded.buttons))
+        if (clicked && clicked == box->button(standardButton(answer)))
+            return answer;
+    return escapeAnswer(decoded.buttons).value_or(MsgBoxAnswer::Cancel);
+}
+
+} // namespace zandle::platform

@@ -1,0 +1,88 @@
+// Time of a paste and of a whole-text copy through the real path: the host's
+// object model, window activation, the X clipboard and keystrokes.
+#include "support/hostsession.h"
+
+#include "host/codeinsertion.h"
+#include "platform/desktop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+zandle::testing::HostSession *session = nullptr;
+zandle::host::CodeInsertion *insertion = nullptr;
+
+QString codeOfSize(qsizetype bytes)
+{
+    const QString line = QStringLiteral("    x = x + 1 ' a line of code of some length\r\n");
+    QString text;
+    while (text.size() + line.size() <= bytes)
+        text += line;
+    text += QString(bytes - text.size(), QLatin1Char('x'));
+    return text;
+}
+
+void BM_Paste(benchmark::State &state)
+{
+    const QString text = codeOfSize(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        session->setCodeText(QString());
+        session->activateCodePane();
+        insertion->refreshHostCaption();
+        state.ResumeTiming();
+        insertion->pasteIntoCodeWindow(text);
+    }
+    state.PauseTiming();
+    if (session->codeText() != text)
+        state.SkipWithError("the code window does not hold the pasted text");
+    state.ResumeTiming();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_WholeTextCopy(benchmark::State &state)
+{
+    const QString text = codeOfSize(state.range(0));
+    session->setCodeText(text);
+    QString copied;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session->activateCodePane();
+        state.ResumeTiming();
+        copied = insertion->copyFromCodeWindow(zandle::host::CodeInsertion::wholeTextCopyKeys);
+    }
+    if (copied != text)
+        state.SkipWithError("the copy does not equal the code window's text");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+BENCHMARK(BM_Paste)->Arg(1024)->Arg(100 * 1024)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeTextCopy)->Arg(1024)->Arg(100 * 1024)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    session = new zandle::testing::HostSession;
+    if (!session->start({})) {
+        std::fprintf(stderr, "bench_insertion: the host did not start\n");
+        return 1;
+    }
+    auto desktop = zandle::platform::makeX11Desktop();
+    if (!desktop) {
+        std::fprintf(stderr, "bench_insertion: needs an X display\n");
+        return 1;
+    }
+    insertion = new zandle::host::CodeInsertion(*desktop, [] { return session->client(); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete insertion;
+    delete session;
+    return 0;
+}

@@ -1,0 +1,46 @@
+// The add-in process: its connection to hosts, and the tools behind the toolbox.
+#pragma once
+
+#include "host/codeinsertion.h"
+#include "host/connector.h"
+#include "platform/desktop.h"
+#include "shell/windowlist.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace zandle::app {
+
+// Owns everything the add-in keeps for its life: the CONNECTOR object, the
+// desktop, HostCaption and the windows, and wires the toolbox's buttons to
+// the tools. Ends the process when no host is connected any longer.
+class AddIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    AddIn(QDBusConnection bus, QString programFolder, QObject *parent = nullptr);
+    ~AddIn() override;
+
+    bool publish(QString *error) { return m_connector.publish(error); }
+
+    host::Connector &connector() { return m_connector; }
+    host::CodeInsertion &codeInsertion() { return *m_insertion; }
+    const QString &programFolder() const { return m_programFolder; }
+
+private:
+    void startUp();
+
+    QDBusConnection m_bus;
+    QString m_programFolder;
+    std::unique_ptr<platform::Desktop> m_desktop;
+    host::Connector m_connector;
+    std::unique_ptr<host::CodeInsertion> m_insertion;
+    shell::WindowList m_windows;
+    QPointer<QWidget> m_toolbox;
+};
+
+} // namespace zandle::app

@@ -1,0 +1,53 @@
+// The activation file that lets hosts create the add-in by its name.
+#include "registration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace zandle::app {
+
+namespace {
+
+// The bus reads Exec the way a shell splits words.
+QString quoted(const QString &program)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(program).hasMatch())
+        return program;
+    QString text = program;
+    text.replace(QLatin1String("'"), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString activationFileText(const QString &serviceName, const QString &program)
+{
+    return QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(serviceName, quoted(program));
+}
+
+bool writeActivationFile(const QString &serviceName, const QString &program, QString *error)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                           + QLatin1String("/dbus-1/services");
+    const QString path = folder + QLatin1Char('/') + serviceName + QLatin1String(".service");
+    const QByteArray text = activationFileText(serviceName, program).toUtf8();
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
+        return true;
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("The folder %1 could not be made.").arg(folder);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace zandle::app

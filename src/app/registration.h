@@ -1,0 +1,17 @@
+// Registration of the add-in with the session bus and the host.
+#pragma once
+
+#include <QString>
+
+namespace zandle::app {
+
+// The D-Bus activation file's text for a program at the given path.
+QString activationFileText(const QString &serviceName, const QString &program);
+
+// Writes the activation file into the user's own services folder
+// ($XDG_DATA_HOME/dbus-1/services, else ~/.local/share/dbus-1/services) so
+// that the bus starts this program when a host creates the add-in. Leaves a
+// file with the same text alone. False, with the reason, when it fails.
+bool writeActivationFile(const QString &serviceName, const QString &program, QString *error);
+
+} // namespace zandle::app
