@@ -7,13 +7,13 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libxdo-dev libxtst-dev libx11-dev libmspack-dev
-  dbus dbus-x11
+  dbus dbus-x11 fonts-urw-base35 fonts-dejavu-core
 )
 if [ "${1:-run}" = test ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth x11-utils openbox fonts-dejavu-core
+    xvfb xauth x11-utils openbox xdotool
   )
 fi
 

@@ -1,10 +1,11 @@
 // Wiring of the add-in's connection, windows and tools.
 #include "addin.h"
 
+#include "host/commondialog.h"
+#include "shell/form2.h"
+
 #include <QApplication>
-#include <QLabel>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace zandle::app {
 
@@ -25,41 +26,57 @@ public:
 
 constexpr int quitDelayMs = 200;
 
+platform::Desktop &noDesktop()
+{
+    static NoDesktop desktop;
+    return desktop;
+}
+
 } // namespace
 
 AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
     : QObject(parent), m_bus(bus), m_programFolder(std::move(programFolder)),
-      m_desktop(platform::makeX11Desktop()), m_connector(bus)
+      m_desktop(platform::makeX11Desktop()), m_connector(bus),
+      m_insertion(std::make_unique<host::CodeInsertion>(
+          m_desktop ? *m_desktop : noDesktop(),
+          [this] { return host::HostClient(m_bus, m_connector.currentHost()); })),
+      m_startUp(m_programFolder),
+      m_dateStamp(*m_insertion, [this] {
+          if (auto *toolbox = m_startUp.toolbox())
+              toolbox->disableClipButtons();
+      })
 {
-    if (!m_desktop)
-        m_desktop = std::make_unique<NoDesktop>();
-    m_insertion = std::make_unique<host::CodeInsertion>(
-        *m_desktop, [this] { return host::HostClient(m_bus, m_connector.currentHost()); });
-
-    connect(&m_connector, &host::Connector::afterClick, this, &AddIn::startUp);
-    connect(&m_connector, &host::Connector::closeAllWindows, this, [this] { m_windows.closeAll(); });
+    connect(&m_connector, &host::Connector::afterClick, &m_startUp, &shell::StartUp::run);
+    connect(&m_connector, &host::Connector::closeAllWindows, this, &AddIn::closeAllWindows);
     connect(&m_connector, &host::Connector::lastHostGone, this, [] {
         // Let the bus carry the last answer to the host before the end.
         QTimer::singleShot(quitDelayMs, qApp, &QCoreApplication::quit);
     });
+    connect(&m_startUp, &shell::StartUp::helpRequested, this, &AddIn::showHelpTopic);
+    wireTools();
 }
 
 AddIn::~AddIn() = default;
 
-void AddIn::startUp()
+void AddIn::wireTools()
 {
-    // FIXME: the toolbox takes this window's place.
-    if (!m_toolbox) {
-        auto *window = new QWidget;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setObjectName(QStringLiteral("Form2"));
-        window->setWindowTitle(QStringLiteral("The Zandle"));
-        auto *layout = new QVBoxLayout(window);
-        layout->addWidget(new QLabel(QStringLiteral("The Zandle is connected."), window));
-        m_toolbox = window;
-    }
-    m_toolbox->show();
-    m_toolbox->raise();
+    m_startUp.tools().wire(QStringLiteral("cmdTime"), [this] { m_dateStamp.run(); });
+}
+
+void AddIn::closeAllWindows()
+{
+    m_windows.closeAll();
+    m_startUp.closeWindows();
+}
+
+void AddIn::showHelpTopic(int topic)
+{
+    // The help file beside the program, opened at the topic's context number.
+    host::CommonDialog dialog;
+    dialog.setProperty(QStringLiteral("HelpFile"), m_programFolder + QLatin1String("/zandle.hlp"));
+    dialog.setProperty(QStringLiteral("HelpCommand"), 1);
+    dialog.setProperty(QStringLiteral("HelpContext"), topic);
+    dialog.ShowHelp();
 }
 
 } // namespace zandle::app

@@ -4,11 +4,11 @@
 #include "host/codeinsertion.h"
 #include "host/connector.h"
 #include "platform/desktop.h"
+#include "shell/startup.h"
 #include "shell/windowlist.h"
+#include "tools/datestamp.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QWidget>
 
 #include <memory>
 
@@ -31,8 +31,12 @@ public:
     host::CodeInsertion &codeInsertion() { return *m_insertion; }
     const QString &programFolder() const { return m_programFolder; }
 
+    shell::StartUp &startUp() { return m_startUp; }
+
 private:
-    void startUp();
+    void wireTools();
+    void closeAllWindows();
+    void showHelpTopic(int topic);
 
     QDBusConnection m_bus;
     QString m_programFolder;
@@ -40,7 +44,8 @@ private:
     host::Connector m_connector;
     std::unique_ptr<host::CodeInsertion> m_insertion;
     shell::WindowList m_windows;
-    QPointer<QWidget> m_toolbox;
+    shell::StartUp m_startUp;
+    tools::DateStamp m_dateStamp;
 };
 
 } // namespace zandle::app

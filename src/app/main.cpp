@@ -4,6 +4,7 @@
 
 #include "core/addinentry.h"
 #include "core/profile.h"
+#include "shell/pictures.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("zandle"));
     QApplication::setApplicationDisplayName(QStringLiteral("The Zandle"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(zandle::shell::programIcon());
     registerProgram(activated);
 
     zandle::app::AddIn addIn(QDBusConnection::sessionBus(), QApplication::applicationDirPath());

@@ -1,1 +1,431 @@
-// FIXME: not written yet.
+// Reading and writing profile files line by line, keeping what is not touched.
+#include "profile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace zandle::profile {
+
+namespace {
+
+constexpr std::string_view blanks = " \t\r";
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view trim(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view untilZero(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
+// An argument as Windows sees it: a C string, compared without its blanks.
+std::string_view argument(std::string_view text)
+{
+    return trim(untilZero(text));
+}
+
+// Upper case in Windows-1252: ASCII, the accented letters and the four
+// letters in the 0x80 row that have a pair.
+unsigned char fold(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - ('a' - 'A'));
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<unsigned char>(c - 0x20);
+    switch (c) {
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9E:
+        return 0x8E;
+    case 0xFF:
+        return 0x9F;
+    default:
+        return c;
+    }
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+struct Line
+{
+    std::string content; // without the line end
+    std::string eol;     // "\r\n", "\n", or empty for a last line without one
+};
+
+enum class Kind
+{
+    Blank,
+    Comment,
+    Section,
+    Key,
+    Other
+};
+
+struct Classified
+{
+    Kind kind = Kind::Other;
+    std::string_view name;  // section or key name, trimmed
+    std::string_view value; // key value, trimmed
+};
+
+Classified classify(std::string_view content, bool firstLine)
+{
+    if (firstLine && content.starts_with(byteOrderMark))
+        content.remove_prefix(byteOrderMark.size());
+    const std::string_view text = trim(content);
+    if (text.empty())
+        return {Kind::Blank, {}, {}};
+    if (text.front() == ';')
+        return {Kind::Comment, {}, {}};
+    if (text.front() == '[') {
+        const std::string_view inside = text.substr(1);
+        return {Kind::Section, trim(untilZero(inside.substr(0, inside.find(']')))), {}};
+    }
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return {Kind::Other, {}, {}};
+    const std::string_view name = trim(untilZero(text.substr(0, equals)));
+    if (name.empty())
+        return {Kind::Other, {}, {}};
+    return {Kind::Key, name, trim(text.substr(equals + 1))};
+}
+
+class Document
+{
+public:
+    explicit Document(std::string_view bytes)
+    {
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            const std::size_t lf = bytes.find('\n', start);
+            if (lf == std::string_view::npos) {
+                m_lines.push_back({std::string(bytes.substr(start)), {}});
+                break;
+            }
+            std::size_t end = lf;
+            if (end > start && bytes[end - 1] == '\r')
+                --end;
+            m_lines.push_back({std::string(bytes.substr(start, end - start)),
+                               std::string(bytes.substr(end, lf + 1 - end))});
+            start = lf + 1;
+        }
+        m_eol = "\r\n";
+        for (const Line &line : m_lines) {
+            if (!line.eol.empty()) {
+                m_eol = line.eol;
+                break;
+            }
+        }
+    }
+
+    Classified at(std::size_t index) const { return classify(m_lines[index].content, index == 0); }
+
+    // The first section of the name: its header line and the end of its body.
+    std::optional<std::pair<std::size_t, std::size_t>> section(std::string_view name) const
+    {
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const Classified line = at(i);
+            if (line.kind != Kind::Section || !sameName(line.name, name))
+                continue;
+            std::size_t end = i + 1;
+            while (end < m_lines.size() && at(end).kind != Kind::Section)
+                ++end;
+            return std::pair{i, end};
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::size_t> key(std::pair<std::size_t, std::size_t> body,
+                                   std::string_view name) const
+    {
+        for (std::size_t i = body.first + 1; i < body.second; ++i) {
+            const Classified line = at(i);
+            if (line.kind == Kind::Key && sameName(line.name, name))
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    void setValue(std::size_t index, std::string_view value)
+    {
+        std::string &content = m_lines[index].content;
+        std::size_t keep = content.find('=') + 1;
+        while (keep < content.size() && (content[keep] == ' ' || content[keep] == '\t'))
+            ++keep;
+        content.erase(keep);
+        content.append(value);
+    }
+
+    void insert(std::size_t index, std::string content)
+    {
+        if (index > 0 && m_lines[index - 1].eol.empty())
+            m_lines[index - 1].eol = m_eol;
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index),
+                       Line{std::move(content), m_eol});
+    }
+
+    // Where a new key of the section goes: behind its last line that is not blank.
+    std::size_t endOfContent(std::pair<std::size_t, std::size_t> body) const
+    {
+        std::size_t end = body.second;
+        while (end > body.first + 1 && at(end - 1).kind == Kind::Blank)
+            --end;
+        return end;
+    }
+
+    std::size_t size() const { return m_lines.size(); }
+
+    std::string bytes() const
+    {
+        std::string out;
+        for (const Line &line : m_lines) {
+            out += line.content;
+            out += line.eol;
+        }
+        return out;
+    }
+
+private:
+    std::vector<Line> m_lines;
+    std::string m_eol;
+};
+
+enum class ReadStatus
+{
+    Ok,
+    Missing,
+    Unreadable
+};
+
+struct FileBytes
+{
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes;
+    std::string error;
+};
+
+FileBytes readFile(const std::filesystem::path &path)
+{
+    FileBytes result;
+    // Non-blocking, so that a pipe in the file's place cannot hang us.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        result.status = code == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        result.error = std::strerror(code);
+        return result;
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::Unreadable;
+        result.error = "not a regular file";
+        return result;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            result.status = ReadStatus::Unreadable;
+            result.error = std::strerror(errno);
+            ::close(fd);
+            return result;
+        }
+        result.bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    result.status = ReadStatus::Ok;
+    return result;
+}
+
+std::string limited(std::string_view text, std::size_t bufferSize)
+{
+    if (bufferSize == 0)
+        return {};
+    return std::string(untilZero(text.substr(0, bufferSize - 1)));
+}
+
+std::string_view unquoted(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+bool hasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+WriteResult failed(const std::filesystem::path &path, std::string_view why)
+{
+    return {false, "Cannot write " + path.string() + ": " + std::string(why)};
+}
+
+} // namespace
+
+std::filesystem::path windowsFolder()
+{
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/')
+        return std::filesystem::path(config);
+    const char *home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        const passwd *user = ::getpwuid(::getuid());
+        home = user != nullptr ? user->pw_dir : "/";
+    }
+    return std::filesystem::path(home) / ".config";
+}
+
+std::filesystem::path resolve(const std::filesystem::path &file)
+{
+    if (!file.empty() && !file.has_parent_path())
+        return windowsFolder() / file;
+    return file;
+}
+
+std::string readString(const std::filesystem::path &file, std::string_view section,
+                       std::string_view key, std::string_view defaultValue, std::size_t bufferSize)
+{
+    std::string_view fallback = untilZero(defaultValue);
+    fallback = fallback.substr(0, fallback.find_last_not_of(" \t") + 1);
+
+    const FileBytes read = readFile(resolve(file));
+    if (read.status != ReadStatus::Ok)
+        return limited(fallback, bufferSize);
+    const Document document(read.bytes);
+    const auto body = document.section(argument(section));
+    if (!body)
+        return limited(fallback, bufferSize);
+    const auto line = document.key(*body, argument(key));
+    if (!line)
+        return limited(fallback, bufferSize);
+    return limited(unquoted(document.at(*line).value), bufferSize);
+}
+
+std::vector<std::string> readKeys(const std::filesystem::path &file, std::string_view section)
+{
+    std::vector<std::string> keys;
+    const FileBytes read = readFile(resolve(file));
+    if (read.status != ReadStatus::Ok)
+        return keys;
+    const Document document(read.bytes);
+    const auto body = document.section(argument(section));
+    if (!body)
+        return keys;
+    for (std::size_t i = body->first + 1; i < body->second; ++i) {
+        const Classified line = document.at(i);
+        if (line.kind != Kind::Key)
+            continue;
+        bool seen = false;
+        for (const std::string &known : keys)
+            seen = seen || sameName(known, line.name);
+        if (!seen)
+            keys.emplace_back(line.name);
+    }
+    return keys;
+}
+
+WriteResult writeString(const std::filesystem::path &file, std::string_view section,
+                        std::string_view key, std::string_view value)
+{
+    const std::filesystem::path path = resolve(file);
+    const std::string_view sectionName = argument(section);
+    const std::string_view keyName = argument(key);
+    value = untilZero(value);
+
+    if (sectionName.empty())
+        return failed(path, "the section name is empty.");
+    if (keyName.empty())
+        return failed(path, "the key name is empty.");
+    if (hasLineBreak(sectionName) || sectionName.find(']') != std::string_view::npos)
+        return failed(path, "the section name may not hold a line break or \"]\".");
+    if (hasLineBreak(keyName) || keyName.find('=') != std::string_view::npos ||
+        keyName.front() == '[' || keyName.front() == ';')
+        return failed(
+            path,
+            "the key name may not hold a line break or \"=\", nor start with \"[\" or \";\".");
+    if (hasLineBreak(value))
+        return failed(path, "the value may not hold a line break.");
+
+    const FileBytes read = readFile(path);
+    if (read.status == ReadStatus::Unreadable)
+        return failed(path, "the file cannot be read (" + read.error + ").");
+    if (read.status == ReadStatus::Ok) {
+        struct stat info
+        {
+        };
+        if (::stat(path.c_str(), &info) != 0 || (info.st_mode & 0222) == 0 ||
+            ::access(path.c_str(), W_OK) != 0)
+            return failed(path, "the file is read-only.");
+    } else {
+        std::error_code ignored;
+        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+        if (!std::filesystem::is_directory(folder, ignored))
+            return failed(path, "the folder " + folder.string() + " does not exist.");
+    }
+
+    Document document(read.bytes);
+    const std::string keyLine = std::string(keyName) + "=" + std::string(value);
+    if (const auto body = document.section(sectionName)) {
+        if (const auto line = document.key(*body, keyName))
+            document.setValue(*line, value);
+        else
+            document.insert(document.endOfContent(*body), keyLine);
+    } else {
+        document.insert(document.size(), "[" + std::string(sectionName) + "]");
+        document.insert(document.size(), keyLine);
+    }
+
+    const std::string bytes = document.bytes();
+    QSaveFile out(QFile::decodeName(path.c_str()));
+    if (!out.open(QIODevice::WriteOnly))
+        return failed(path, out.errorString().toStdString());
+    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
+        const std::string why = out.errorString().toStdString();
+        out.cancelWriting();
+        return failed(path, why);
+    }
+    if (!out.commit())
+        return failed(path, out.errorString().toStdString());
+    return {true, {}};
+}
+
+} // namespace zandle::profile

@@ -9,21 +9,32 @@
 
 namespace zandle::profile {
 
-// The stand-in for the Windows folder: $XDG_CONFIG_HOME, or ~/.config.
+// The stand-in for the Windows folder: $XDG_CONFIG_HOME when it is set to an
+// absolute path, else $HOME/.config.
 std::filesystem::path windowsFolder();
 
 // A bare file name ("VB.INI") lives in the Windows folder; any other path is
-// taken as it is.
+// taken as it is. Every function below resolves its file this way.
 std::filesystem::path resolve(const std::filesystem::path &file);
 
 // Reads a key as GetPrivateProfileString does: sections and keys match
-// without regard to case, the value has the blanks around it removed, the
-// default is given when the file, section or key is missing, and the result
-// holds at most bufferSize - 1 characters, ending at the first zero
-// character. Values are bytes in the ANSI code page.
+// without regard to case (ASCII and the Windows-1252 letters), the value has
+// the blanks and tabs around it removed and then one pair of matching single
+// or double quotes around it, the default (without its trailing blanks) is
+// given when the file, section or key is missing or the file cannot be read,
+// and the result holds at most bufferSize - 1 characters, ending at the first
+// zero character. Values are bytes in the ANSI code page.
+// Hand-written files read as Windows reads them: lines without an equals sign
+// and lines before the first section are no keys, a repeated key gives the
+// first one's value, a repeated section is not looked at (the first section
+// of a name is the one read and written), ';' starts a comment line, CR LF and
+// LF line ends both work, blanks around section and key names do not count,
+// and a UTF-8 byte order mark at the start is skipped.
+// The section and key arguments end at their first zero character, like the
+// C strings that Windows takes, and so do the names in the file; blanks
+// around them do not count.
 std::string readString(const std::filesystem::path &file, std::string_view section,
-                       std::string_view key, std::string_view defaultValue,
-                       std::size_t bufferSize);
+                       std::string_view key, std::string_view defaultValue, std::size_t bufferSize);
 
 // The key names of a section, in file order, each once (first spelling).
 std::vector<std::string> readKeys(const std::filesystem::path &file, std::string_view section);
@@ -35,8 +46,16 @@ struct WriteResult
 };
 
 // Writes a key as WritePrivateProfileString does: replaces the value of the
-// key, or adds the key, the section and the file when missing. Every other
-// line of the file is kept as it was, and the file is replaced atomically.
+// first matching key, or adds the key at the end of the section (before its
+// trailing blank lines), or adds the section at the end of the file, or
+// creates the file. Every other line is kept byte for byte, new lines take
+// the line end of the file (CR LF for a new file), and the file is replaced
+// atomically, keeping its permissions.
+// A write fails, and changes nothing, when the file exists but cannot be
+// read, is read-only (no write permission bit, or not writable by us), its
+// folder is missing or not writable, or when a name or the value would change
+// the file's structure: an empty section or key, a line break in any of the
+// three, "]" in the section, "=" in the key, or a key starting with "[" or ";".
 WriteResult writeString(const std::filesystem::path &file, std::string_view section,
                         std::string_view key, std::string_view value);
 

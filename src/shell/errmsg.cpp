@@ -49,9 +49,9 @@ ErrMsg::ErrMsg(const QString &text, QWidget *parent) : QDialog(parent)
     const int extra = std::max(0, needed - Label1->height());
     Label1->resize(Label1->width(), Label1->height() + extra);
     Command1->move(Command1->x(), Command1->y() + extra);
-    const auto metrics = platform::systemMetrics(this);
-    setFixedSize(px(3240) - 2 * metrics.frameWidth,
-                 py(1425) - metrics.captionHeight - 2 * metrics.frameHeight + extra);
+    // The design size is the inside of the window: the OK button ends at
+    // 1392 twips.
+    setFixedSize(px(3240), py(1425) + extra);
     move(px(4695), py(1965));
 }
 

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"hex_all_bits_is_minus_one", QVariant(QStringLiteral("&HFFFFFFFF")), -1},
                       NumberCase{"true_is_minus_one", QVariant(true), -1},
                       NumberCase{"negative_text", QVariant(QStringLiteral("-3")), -3}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(Numbers, TextThatIsNoNumberIsAnInvalidPropertyValue)
 {

@@ -1,0 +1,79 @@
+// The add-ins listed in VB.INI, which of them are loaded, and the user's choices.
+#pragma once
+
+#include "devhost/addinloader.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <filesystem>
+#include <vector>
+
+namespace devhost {
+
+// The keys of section Add-Ins32 of VB.INI, one per add-in, with what the
+// loader made of each. Ticking an add-in loads it and writes "1"; clearing
+// unloads it and writes "0"; at start the add-ins set to "1" are loaded.
+// Problems come out as messages and never stop the host: a missing or
+// unreadable VB.INI lists nothing; a setting that cannot be written holds for
+// the session only; an add-in that fails to load or leaves the bus is shown
+// as not loaded. Lines of VB.INI other than the one written are never touched.
+class AddIns : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Unloaded, Loading, Loaded, Unloading };
+    enum class Severity { Info, Warning };
+    struct Entry
+    {
+        QString progId;
+        State state = State::Unloaded;
+        QString peer; // the add-in's unique bus name while it is loaded
+    };
+
+    static constexpr const char *section = "Add-Ins32";
+
+    AddIns(AddInLoader *loader, std::filesystem::path iniFile, QObject *parent = nullptr);
+
+    // Reads the list again; add-ins loaded meanwhile stay listed. Gives the
+    // problem with the file, or an empty text.
+    QString refresh();
+    // At start: loads every add-in set to "1".
+    void loadStartup();
+    // Loads an add-in for this session without writing VB.INI.
+    void loadForSession(const QString &progId);
+    // The user ticked (true) or cleared (false) an add-in.
+    void setWanted(const QString &progId, bool loaded);
+    // At exit: disconnects every loaded add-in with mode 1.
+    void unloadAll();
+    bool anyConnected() const;
+
+    const std::vector<Entry> &entries() const { return m_entries; }
+    const Entry *entry(const QString &progId) const;
+    const std::filesystem::path &iniFile() const { return m_iniFile; }
+
+signals:
+    void changed();
+    void message(devhost::AddIns::Severity severity, const QString &text);
+
+private:
+    Entry &ensure(const QString &progId);
+    Entry *find(const QString &progId);
+    void startLoad(Entry &entry);
+    QString write(const QString &progId, const char *value);
+
+    void onLoaded(const QString &progId, const QString &peer);
+    void onLoadFailed(const QString &progId, const QString &reason);
+    void onUnloaded(const QString &progId);
+    void onVanished(const QString &progId);
+
+    AddInLoader *m_loader;
+    std::filesystem::path m_iniFile;
+    std::vector<Entry> m_entries;
+    QSet<QString> m_tickedByUser; // loads to take back in VB.INI when they fail
+    bool m_closing = false;
+};
+
+} // namespace devhost

@@ -1,0 +1,112 @@
+// A module or form of a project: its name, file, code and, for a form, its design.
+#pragma once
+
+#include "devhost/designobject.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace devhost {
+
+// A code module or a form. It holds the code with LF line ends, the
+// selection of its code window, the parts of its file it keeps as they were
+// read (the lines before a form's Begin line, the Attribute lines), and a
+// form's design. Reading and writing files is left to componentfile.h; the
+// windows follow its signals.
+class Component : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { Module, Form };
+
+    Component(Kind kind, const QString &name, QObject *parent = nullptr);
+    ~Component() override;
+
+    // A new, empty module or form as the host makes them.
+    static std::unique_ptr<Component> newModule(const QString &name);
+    static std::unique_ptr<Component> newForm(const QString &name);
+
+    Kind kind() const { return m_kind; }
+    int id() const { return m_id; }
+    void setId(int id) { m_id = id; }
+
+    const QString &name() const { return m_name; }
+    // Renames the component and its form; VbError 380 for a name that is no
+    // identifier or is taken by another component of the project.
+    void setName(const QString &name);
+    // Tells whether a name is taken by another component (set by the project).
+    void setNameCheck(std::function<bool(const Component *, const QString &)> taken);
+
+    // The file the component was read from or last written to; empty until then.
+    const QString &fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+
+    const QString &code() const { return m_code; }
+    void setCode(const QString &lfText);
+
+    int selectionStart() const { return m_selectionStart; }
+    int selectionLength() const { return m_selectionLength; }
+    // Keeps the selection inside the code.
+    void setSelection(int start, int length);
+
+    const QStringList &headerLines() const { return m_headerLines; }
+    void setHeaderLines(const QStringList &lines) { m_headerLines = lines; }
+    // Every Attribute line, VB_Name included, as read.
+    const QStringList &attributeLines() const { return m_attributeLines; }
+    void setAttributeLines(const QStringList &lines) { m_attributeLines = lines; }
+
+    // A form's design; null for a module.
+    DesignObject *form() const { return m_form.get(); }
+    void setForm(std::unique_ptr<DesignObject> form);
+
+    // A new control of the class on the form, named Label1, Command1, ...
+    DesignObject *addControl(const ClassInfo &info);
+    DesignObject *control(int id) const;
+    // The form's controls, depth first in file order, which is the order they were added.
+    std::vector<DesignObject *> controls() const;
+
+    // Sets a property of the form or one of its controls, Name included
+    // (VbError 380 for a name that is no identifier or already taken).
+    void setProperty(DesignObject &object, QStringView name, const QVariant &value);
+    void setFontItem(DesignObject &object, QStringView item, const QVariant &value);
+
+    bool isDirty() const { return m_dirty; }
+    void setDirty(bool dirty);
+
+    // A name the host language accepts: a letter, then letters, digits and
+    // underscores, at most 40 characters.
+    static bool isIdentifier(QStringView name);
+
+signals:
+    void codeChanged();
+    void selectionChanged();
+    void designChanged();
+    void nameChanged();
+    void dirtyChanged(bool dirty);
+
+private:
+    QString uniqueControlName(const QString &prefix) const;
+    bool controlNameTaken(const QString &name, const DesignObject *except) const;
+
+    Kind m_kind;
+    int m_id = 0;
+    QString m_name;
+    QString m_fileName;
+    QString m_code;
+    int m_selectionStart = 0;
+    int m_selectionLength = 0;
+    QStringList m_headerLines;
+    QStringList m_attributeLines;
+    std::unique_ptr<DesignObject> m_form;
+    int m_nextControlId = 1;
+    bool m_dirty = false;
+    std::function<bool(const Component *, const QString &)> m_nameTaken;
+};
+
+} // namespace devhost

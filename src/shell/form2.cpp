@@ -1,0 +1,552 @@
+// The toolbox window, its layouts, its shrinking and its panel protocol.
+#include "form2.h"
+
+#include "errorreport.h"
+#include "fonts.h"
+#include "form1.h"
+#include "picturebutton.h"
+#include "pictures.h"
+#include "tips.h"
+#include "toolboxbuttons.h"
+#include "twipsgeometry.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QShortcut>
+
+#include <optional>
+
+namespace zandle::shell {
+
+namespace {
+
+constexpr double ButtonTwips = 360;
+constexpr double BottomRowDesignTop = 1800;
+constexpr double PictureBoxTwips = 300;
+constexpr double ShrunkWidth = 460;
+constexpr double ShrunkHeight = 860;
+constexpr double ShrunkButtonOffset = 50;
+constexpr std::size_t BottomRowStart = 9;
+
+const char *const InspectorNames[9] = {"W:Handle", "W:Caption", "W:Class",
+                                       "P:Handle", "P:Caption", "P:Class",
+                                       "A:Handle", "A:Caption", "A:Class"};
+
+QString placeText(const char *handler)
+{
+    return QStringLiteral(" ocurred in the %1 event").arg(QLatin1String(handler));
+}
+
+// A step that does nothing once the toolbox is gone: the busy and normal
+// pointer let events run, and one of them may close it.
+template <typename Fn> std::function<void()> whileAlive(const QPointer<Form2> &self, Fn fn)
+{
+    return [self, fn] {
+        if (self)
+            fn();
+    };
+}
+
+QListWidget *makeList(const char *name, const char *accessibleName, QWidget *parent)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setAccessibleName(QLatin1String(accessibleName));
+    list->setSortingEnabled(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->hide();
+    return list;
+}
+
+QFrame *makeLine(const char *name, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setAccessibleName(QLatin1String(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->hide();
+    return line;
+}
+
+} // namespace
+
+Form2::Form2(PanelFlags &flags, const Settings &settings, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      Text1(new QLineEdit(this)), List1(makeList("List1", "Snippets", this)),
+      List2(makeList("List2", "API declarations", this)),
+      List3(makeList("List3", "Constants", this)),
+      List4(makeList("List4", "Data structures", this)), Line1(makeLine("Line1", this)),
+      Line2(makeLine("Line2", this)), Tips1(new Tips(this)), m_flags(flags), m_settings(settings)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("The Zandle"));
+    setAccessibleName(windowTitle());
+    setWindowIcon(programIcon());
+    Tips1->setObjectName(QStringLiteral("Tips1"));
+    const auto screen = platform::screenTwips(this);
+    const int w = platform::twipsToPixels(ButtonTwips, screen.twipsPerPixelX);
+    const int h = platform::twipsToPixels(ButtonTwips, screen.twipsPerPixelY);
+    const int designBottom = platform::twipsToPixels(BottomRowDesignTop, screen.twipsPerPixelY);
+
+    const auto &table = toolboxButtons();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const ToolboxButton &entry = table[i];
+        auto *b = new PictureButton(QLatin1String(entry.name), this);
+        const int k = static_cast<int>(i % BottomRowStart);
+        b->setGeometry(k * w, i < BottomRowStart ? 0 : designBottom, w, h);
+        b->setPicture(shell::picture(QLatin1String(entry.name)));
+        const QString tag = QString::fromLatin1(entry.tag);
+        b->setAccessibleName(tag);
+        Tips1->setTag(b, tag);
+        const int topic = entry.helpTopic;
+        connect(b, &PictureButton::rightPressed, this,
+                [this, topic] { emit helpRequested(topic); });
+        m_buttons[i] = b;
+    }
+    cmdAbout = m_buttons[0];
+    cmdMessage = m_buttons[1];
+    cmdDeclares = m_buttons[2];
+    cmdCode = m_buttons[3];
+    cmdSubPrint = m_buttons[4];
+    cmdDialog = m_buttons[5];
+    cmdDesc = m_buttons[6];
+    cmdXOR = m_buttons[7];
+    cmdTime = m_buttons[8];
+    cmdShrink = m_buttons[9];
+    cmdCut = m_buttons[10];
+    cmdPaste = m_buttons[11];
+    cmdHelp = m_buttons[12];
+    cmdOntop = m_buttons[13];
+    cmdShow = m_buttons[14];
+    cmdTips = m_buttons[15];
+    cmdOptions = m_buttons[16];
+    cmdExit = m_buttons[17];
+
+    for (Panel panel :
+         {Panel::Snippets, Panel::ApiList, Panel::Constants, Panel::Types, Panel::Inspector}) {
+        connect(panelButtonOf(panel), &PictureButton::clicked, this,
+                [this, panel] { panelClicked(panel); });
+    }
+    connect(cmdShrink, &PictureButton::clicked, this, &Form2::shrinkToolbox);
+    for (PictureButton *b : {cmdAbout, cmdMessage, cmdSubPrint, cmdDialog, cmdDesc, cmdXOR, cmdTime,
+                             cmdCut, cmdPaste, cmdHelp, cmdOptions, cmdExit}) {
+        const QString name = b->objectName();
+        connect(b, &PictureButton::clicked, this, [this, name] { emit toolClicked(name); });
+    }
+
+    // F1 on a focused button opens its help as the right button does.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        const auto &entries = toolboxButtons();
+        for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+            if (m_buttons[i]->hasFocus())
+                emit helpRequested(entries[i].helpTopic);
+        }
+    });
+
+    for (std::size_t i = 0; i < m_pictures.size(); ++i) {
+        const QString name = QStringLiteral("Picture%1").arg(i + 1);
+        m_pictureIcons[i] = shell::picture(name);
+        auto *box = new QLabel(this);
+        box->setObjectName(name);
+        box->setAccessibleName(name);
+        box->setGeometry(toPixels(QRectF(0, 0, PictureBoxTwips, PictureBoxTwips), screen));
+        if (!m_pictureIcons[i].isNull())
+            box->setPixmap(m_pictureIcons[i].pixmap(box->size()));
+        box->hide();
+        m_pictures[i] = box;
+    }
+
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Search"));
+    Text1->hide();
+    Text1->setEnabled(false);
+    List1->setEnabled(false);
+    List2->setEnabled(false);
+
+    const QFont small = arial(6.75);
+    for (std::size_t i = 0; i < m_labels.size(); ++i) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(small);
+        label->hide();
+        m_labels[i] = label;
+    }
+    for (std::size_t row = 0; row < 9; ++row) {
+        const QString name = QLatin1String(InspectorNames[row]);
+        m_labels[row]->setText(name);
+        m_labels[row]->setAccessibleName(name);
+        m_labels[row + 9]->setAccessibleName(name + QStringLiteral(" value"));
+    }
+
+    resize(9 * w, designBottom + h);
+    // Load: above every window that is not topmost, before it is first shown.
+    platform::setTopmost(this);
+}
+
+Form2::~Form2() = default;
+
+PictureButton *Form2::button(const QString &controlName) const
+{
+    for (PictureButton *b : m_buttons) {
+        if (b->objectName() == controlName)
+            return b;
+    }
+    return nullptr;
+}
+
+PictureButton *Form2::panelButtonOf(Panel panel) const
+{
+    return button(QLatin1String(panelButton(panel).button));
+}
+
+QListWidget *Form2::listOf(Panel panel) const
+{
+    switch (panel) {
+    case Panel::Snippets:
+        return List1;
+    case Panel::ApiList:
+        return List2;
+    case Panel::Constants:
+        return List3;
+    case Panel::Types:
+        return List4;
+    case Panel::Inspector:
+        break;
+    }
+    return nullptr;
+}
+
+QLabel *Form2::picture(int number) const
+{
+    return number >= 1 && number <= 10 ? m_pictures[static_cast<std::size_t>(number - 1)] : nullptr;
+}
+
+QLabel *Form2::label(int number) const
+{
+    return number >= 1 && number <= 18 ? m_labels[static_cast<std::size_t>(number - 1)] : nullptr;
+}
+
+QIcon Form2::pictureIcon(int number) const
+{
+    return m_pictureIcons[static_cast<std::size_t>(number - 1)];
+}
+
+void Form2::setTipsEnabled(bool on)
+{
+    Tips1->setEnabled(on);
+}
+
+bool Form2::tipsEnabled() const
+{
+    return Tips1->isEnabled();
+}
+
+void Form2::disableClipButtons()
+{
+    cmdCut->setEnabled(false);
+    cmdPaste->setEnabled(false);
+}
+
+ToolboxMetrics Form2::metrics() const
+{
+    ToolboxMetrics m;
+    m.buttonWidth = cmdAbout->width();
+    m.buttonHeight = cmdAbout->height();
+    m.system = platform::systemMetrics(this);
+    m.screen = platform::screenTwips(this);
+    return m;
+}
+
+void Form2::applyWindow(const QRectF &twips)
+{
+    const QRect outer = toPixels(twips, platform::screenTwips(this));
+    setFixedSize(clientSize(outer.size(), platform::systemMetrics(this)));
+    move(outer.topLeft());
+    m_windowTwips = twips;
+}
+
+void Form2::placeBottomRow(const ToolboxLayout &layout)
+{
+    for (std::size_t k = 0; k < layout.bottomRow.size(); ++k) {
+        PictureButton *b = m_buttons[BottomRowStart + k];
+        b->move(layout.bottomRow[k]);
+        // A panel left open under the compact layout stays behind the row.
+        b->raise();
+    }
+}
+
+void Form2::compactToolbox()
+{
+    const ToolboxLayout layout =
+        shell::compactToolbox(metrics(), sideFromSetting(m_settings.ZandlePosn));
+    placeBottomRow(layout);
+    applyWindow(layout.window);
+}
+
+void Form2::expandToolbox(PanelContent content)
+{
+    const ToolboxLayout layout =
+        shell::expandToolbox(metrics(), sideFromSetting(m_settings.ZandlePosn), content);
+    if (content == PanelContent::List) {
+        Text1->setGeometry(layout.searchBox);
+        Text1->setEnabled(true);
+        Text1->show();
+        Text1->clear();
+        Text1->setFocus();
+        QListWidget *open = m_flags.SnippetsOpen    ? List1
+                            : m_flags.ApiListOpen   ? List2
+                            : m_flags.ConstantsOpen ? List3
+                            : m_flags.TypesOpen     ? List4
+                                                    : nullptr;
+        if (open)
+            open->setGeometry(layout.list);
+    }
+    placeBottomRow(layout);
+    applyWindow(layout.window);
+}
+
+void Form2::shrinkToolbox()
+{
+    StepRunner steps;
+    steps.step([this] { disableClipButtons(); })
+        .step([this] { hide(); })
+        .step([this] {
+            if (!m_form1) {
+                m_form1 = std::make_unique<Form1>();
+                connect(m_form1.get(), &Form1::restoreRequested, this, &Form2::restoreToolbox);
+            }
+            const auto screen = platform::screenTwips(m_form1.get());
+            setTwipsGeometry(m_form1->SSCommand1, ShrunkButtonOffset, ShrunkButtonOffset,
+                             ButtonTwips, ButtonTwips, screen);
+            // The button keeps its margin even where the window manager's
+            // frame is wider than the window's twips allow for.
+            const QRect outer = toPixels(QRectF(0, 0, ShrunkWidth, ShrunkHeight), screen);
+            const QRect button = m_form1->SSCommand1->geometry();
+            const QSize client = clientSize(outer.size(), platform::systemMetrics(m_form1.get()))
+                                     .expandedTo(QSize(button.right() + 1 + button.left(),
+                                                       button.bottom() + 1 + button.top()));
+            m_form1->setFixedSize(client);
+        })
+        .step([this] {
+            const auto screen = platform::screenTwips(m_form1.get());
+            const auto place =
+                shrunkPosition(m_settings.ButtonPosn, QSizeF(ShrunkWidth, ShrunkHeight), screen);
+            if (place)
+                moveTwips(m_form1.get(), place->x(), place->y(), screen);
+        })
+        .step([this] {
+            m_form1->show();
+            platform::setTopmost(m_form1.get());
+        });
+    runHandler(steps, placeText("cmdShrink"));
+}
+
+void Form2::restoreToolbox()
+{
+    if (m_form1)
+        m_form1->hide();
+    show();
+    platform::setTopmost(this);
+    raise();
+    activateWindow();
+}
+
+void Form2::showPanelPicture(Panel panel, bool open)
+{
+    const PanelButton &entry = panelButton(panel);
+    panelButtonOf(panel)->setPicture(pictureIcon(open ? entry.openPicture : entry.closedPicture));
+}
+
+void Form2::panelClicked(Panel panel)
+{
+    const QString place = placeText(panelButton(panel).button);
+    QPointer<Form2> self(this);
+    std::optional<PanelClick> click;
+    StepRunner decide;
+    decide.step([] { setBusyPointer(); })
+        .stepOrEnd([&] {
+            if (!self)
+                return Flow::End;
+            click = m_flags.click(panel);
+            return Flow::Next;
+        })
+        .exitStep([] { setNormalPointer(); });
+    if (runHandler(decide, place) != StepRunner::Outcome::Completed || !self || !click)
+        return;
+
+    switch (click->action) {
+    case PanelClick::Action::FocusOther: {
+        const Panel other = click->other;
+        StepRunner steps;
+        steps.step(whileAlive(self, [this, other] { panelButtonOf(other)->setFocus(); }))
+            .step([] { setNormalPointer(); })
+            .exitStep([] { setNormalPointer(); });
+        runHandler(steps, place);
+        break;
+    }
+    case PanelClick::Action::Close:
+        if (panel == Panel::Inspector)
+            switchInspector(false);
+        else
+            closeList(panel);
+        break;
+    case PanelClick::Action::Open:
+        if (panel == Panel::Inspector)
+            switchInspector(true);
+        else
+            openList(panel);
+        break;
+    }
+}
+
+void Form2::openList(Panel panel)
+{
+    QPointer<Form2> self(this);
+    QListWidget *list = listOf(panel);
+    StepRunner steps;
+    steps
+        .step(whileAlive(self,
+                         [this, panel, list] {
+                             m_flags.flag(panel) = true;
+                             for (QListWidget *other : {List1, List2, List3, List4}) {
+                                 if (other != list) {
+                                     other->setEnabled(false);
+                                     other->hide();
+                                 }
+                             }
+                             list->setEnabled(true);
+                         }))
+        .step(whileAlive(self,
+                         [this, panel, list] {
+                             if (list->count() == 0)
+                                 emit listNeedsFilling(panel, list);
+                         }))
+        .step(whileAlive(self,
+                         [this, panel, list] {
+                             expandToolbox(PanelContent::List);
+                             list->show();
+                             cmdPaste->setEnabled(true);
+                             if (panel == Panel::Snippets)
+                                 cmdCut->setEnabled(true);
+                             showPanelPicture(panel, true);
+                         }))
+        .step([] { setNormalPointer(); })
+        .step(whileAlive(self, [this, panel] { emit panelOpened(panel); }))
+        .exitStep([] { setNormalPointer(); });
+    runHandler(steps, placeText(panelButton(panel).button));
+}
+
+void Form2::closeList(Panel panel)
+{
+    QPointer<Form2> self(this);
+    QListWidget *list = listOf(panel);
+    StepRunner steps;
+    steps
+        .step(whileAlive(self,
+                         [this] {
+                             disableClipButtons();
+                             compactToolbox();
+                         }))
+        .step(whileAlive(self,
+                         [this, panel, list] {
+                             list->hide();
+                             Text1->clear();
+                             Text1->hide();
+                             m_flags.flag(panel) = false;
+                             showPanelPicture(panel, false);
+                         }))
+        .step([] { setNormalPointer(); })
+        .step(whileAlive(self, [this, panel] { emit panelClosed(panel); }))
+        .exitStep([] { setNormalPointer(); });
+    runHandler(steps, placeText(panelButton(panel).button));
+}
+
+void Form2::setInspectorVisible(bool visible)
+{
+    for (QLabel *label : m_labels)
+        label->setVisible(visible);
+    Line1->setVisible(visible);
+    Line2->setVisible(visible);
+}
+
+void Form2::placeInspectorPanel()
+{
+    const auto screen = platform::screenTwips(this);
+    const InspectorPanel panel = inspectorPanel(screen.twipsPerPixelX, screen.twipsPerPixelY);
+    for (std::size_t i = 0; i < m_labels.size(); ++i)
+        m_labels[i]->setGeometry(panel.labels[i]);
+    for (std::size_t row = 0; row < 9; ++row) {
+        m_labels[row]->setText(QLatin1String(InspectorNames[row]));
+        m_labels[row + 9]->clear();
+    }
+    Line1->setGeometry(panel.line1);
+    Line2->setGeometry(panel.line2);
+}
+
+void Form2::switchInspector(bool on)
+{
+    QPointer<Form2> self(this);
+    StepRunner steps;
+    if (on) {
+        steps
+            .step(whileAlive(self,
+                             [this] {
+                                 Text1->hide();
+                                 for (QListWidget *list : {List1, List2, List3, List4})
+                                     list->hide();
+                             }))
+            .step(whileAlive(self, [this] { expandToolbox(PanelContent::Inspector); }))
+            .step(whileAlive(self,
+                             [this] {
+                                 placeInspectorPanel();
+                                 setInspectorVisible(true);
+                                 m_flags.InspectorOn = true;
+                             }))
+            .step(whileAlive(self,
+                             [this] {
+                                 showPanelPicture(Panel::Inspector, true);
+                                 m_flags.InspectorRunning = true;
+                             }))
+            .step([] { setNormalPointer(); })
+            .step(whileAlive(self, [this] { emit panelOpened(Panel::Inspector); }));
+    } else {
+        steps
+            .step(whileAlive(self,
+                             [this] {
+                                 m_flags.InspectorRunning = false;
+                                 setInspectorVisible(false);
+                             }))
+            .step(whileAlive(self, [this] { compactToolbox(); }))
+            .step(whileAlive(self,
+                             [this] {
+                                 List1->hide();
+                                 List2->hide();
+                                 Text1->hide();
+                                 m_flags.InspectorOn = false;
+                             }))
+            .step(whileAlive(self, [this] { showPanelPicture(Panel::Inspector, false); }))
+            .step([] { setNormalPointer(); })
+            .step(whileAlive(self, [this] { emit panelClosed(Panel::Inspector); }));
+    }
+    steps.exitStep([] { setNormalPointer(); });
+    runHandler(steps, placeText("cmdShow"));
+}
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    // A closed toolbox shows no panel, so none of its flags may stay set.
+    m_flags.clear();
+    if (m_form1)
+        m_form1->hide();
+    event->accept();
+}
+
+} // namespace zandle::shell

@@ -1,0 +1,185 @@
+// The start-up sequence and the shell's windows.
+#include "startup.h"
+
+#include "errorreport.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form5.h"
+#include "form6.h"
+#include "optionsfrm.h"
+#include "tips.h"
+#include "picturebutton.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+namespace zandle::shell {
+
+namespace {
+
+std::filesystem::path toPath(const QString &folder)
+{
+    return std::filesystem::path(QFile::encodeName(folder).toStdString());
+}
+
+} // namespace
+
+StartUp::StartUp(const QString &programFolder, QObject *parent)
+    : QObject(parent), m_store(toPath(programFolder))
+{
+    m_tools.wire(QStringLiteral("cmdOptions"), [this] { openOptions(); });
+    m_tools.wire(QStringLiteral("cmdExit"), [this] { closeWindows(); });
+}
+
+StartUp::~StartUp()
+{
+    for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
+        delete it->data();
+}
+
+QString StartUp::toolboxCaption()
+{
+    return QStringLiteral("The Zandle");
+}
+
+void StartUp::track(QWidget *window)
+{
+    std::erase_if(m_created, [](const QPointer<QWidget> &w) { return w.isNull(); });
+    m_created.emplace_back(window);
+}
+
+void StartUp::ensureToolbox()
+{
+    if (m_form2)
+        return;
+    auto *toolbox = new Form2(m_flags, m_store.settings());
+    toolbox->setAttribute(Qt::WA_DeleteOnClose);
+    m_form2 = toolbox;
+    track(toolbox);
+    connect(toolbox, &Form2::helpRequested, this, &StartUp::helpRequested);
+    connect(toolbox, &Form2::toolClicked, this, &StartUp::toolClicked);
+    emit toolboxCreated(toolbox);
+}
+
+void StartUp::run()
+{
+    // The splash goes on by itself while the rest runs.
+    auto *splash = new Form3();
+    m_form3 = splash;
+    track(splash);
+    splash->show();
+    splash->startTimer();
+    QCoreApplication::processEvents();
+
+    if (!m_form5) {
+        m_form5 = new Form5();
+        track(m_form5);
+    }
+    if (!m_form6) {
+        m_form6 = new Form6(m_inputResult);
+        track(m_form6);
+    }
+
+    ensureToolbox();
+    m_form2->setWindowTitle(toolboxCaption());
+    m_form2->setAccessibleName(toolboxCaption());
+
+    // From here on a step that fails is passed over in silence.
+    StepRunner steps;
+    steps.step([this] { m_store.createWithDefaults(); })
+        .step([this] {
+            m_store.readAll([this](const char *key) {
+                if (std::strcmp(key, settingkey::ToolboxTips) == 0) {
+                    if (m_form2)
+                        m_form2->setTipsEnabled(m_store.settings().ToolboxTips == 1);
+                } else if (std::strcmp(key, settingkey::DialogTips) == 0) {
+                    emit dialogTipsSwitched(m_store.settings().DialogTips == 1);
+                }
+            });
+        })
+        .step([this] {
+            if (m_form2)
+                m_form2->compactToolbox();
+        })
+        .step([this] {
+            if (!m_form2)
+                return;
+            // The toolbox comes back whole, so a shrunk button left on the
+            // screen would only stand for it twice.
+            if (Form1 *shrunk = m_form2->shrunkToolbox())
+                shrunk->hide();
+            m_form2->show();
+            m_form2->raise();
+        })
+        .step([this] {
+            if (m_form2)
+                m_form2->disableClipButtons();
+            m_flags.InspectorOn = false;
+        });
+    steps.run([](const VbError &) { return ReportAnswer::Ignore; });
+}
+
+void StartUp::openOptions()
+{
+    StepRunner steps;
+    steps
+        .step([this] {
+            if (m_form2)
+                m_form2->disableClipButtons();
+        })
+        .step([this] {
+            if (!m_options) {
+                auto *options = new OptionsFrm(m_store, m_form2);
+                m_options = options;
+                track(options);
+                connect(options, &OptionsFrm::dialogTipsSwitched, this,
+                        &StartUp::dialogTipsSwitched);
+            }
+            m_options->show();
+            m_options->raise();
+            m_options->activateWindow();
+        });
+    runHandler(steps, QStringLiteral(" ocurred in the cmdOptions event"));
+}
+
+void StartUp::toolClicked(const QString &controlName)
+{
+    if (m_tools.dispatch(controlName))
+        return;
+    QString what = controlName;
+    if (m_form2) {
+        if (PictureButton *b = m_form2->button(controlName))
+            what = Tips::tag(b);
+    }
+    QMessageBox::information(m_form2, QStringLiteral("The Zandle says..."),
+                             QStringLiteral("%1 is not yet available.").arg(what));
+}
+
+void StartUp::closeWindows()
+{
+    emit windowsClosing();
+    const auto windows = std::exchange(m_created, {});
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget *window = it->data();
+        if (!window)
+            continue;
+        const bool discardsItself = window->testAttribute(Qt::WA_DeleteOnClose);
+        window->close();
+        if (!discardsItself)
+            window->deleteLater();
+    }
+    m_form2 = nullptr;
+    m_form3 = nullptr;
+    m_form5 = nullptr;
+    m_form6 = nullptr;
+    m_options = nullptr;
+}
+
+} // namespace zandle::shell

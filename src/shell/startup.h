@@ -1,0 +1,97 @@
+// The start-up sequence run at each choice of the add-in's menu item, and the shell's windows.
+#pragma once
+
+#include "form2.h"
+#include "form3.h"
+#include "form5.h"
+#include "form6.h"
+#include "optionsfrm.h"
+#include "panelflags.h"
+#include "settings.h"
+#include "tooldispatch.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace zandle::shell {
+
+// Owns what the shell keeps for the life of the process: the Settings and
+// their file in the program folder, the panel flags, InputResult, the
+// handlers wired to the toolbox's buttons, and the shell's windows. run()
+// shows the splash, prepares the hidden windows, creates the settings file
+// with its defaults when it is missing, reads it, switches the tooltips and
+// shows the toolbox in its compact form. The tools behind the buttons are
+// wired into tools() by the program; cmdOptions and cmdExit come wired (the
+// options window; closing the shell's windows) and may be rewired. A button
+// with nothing wired says that its tool is not yet available.
+class StartUp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The program folder is where ZANDLE.INI lives.
+    explicit StartUp(const QString &programFolder, QObject *parent = nullptr);
+    ~StartUp() override;
+
+    // The start-up sequence.
+    void run();
+
+    // The click of cmdOptions: disables cmdCut and cmdPaste and shows the
+    // options window, or brings it forward when it is open.
+    void openOptions();
+
+    // Closes the shell's windows, last created first, after windowsClosing
+    // has let the program close its own. The add-in stays connected; the
+    // next run() creates the windows again.
+    void closeWindows();
+
+    SettingsStore &settingsStore() { return m_store; }
+    Settings &settings() { return m_store.settings(); }
+    PanelFlags &panelFlags() { return m_flags; }
+    ToolDispatch &tools() { return m_tools; }
+    // The answer of the text input window Form6.
+    QString &inputResult() { return m_inputResult; }
+
+    static QString toolboxCaption();
+
+    Form2 *toolbox() const { return m_form2; }
+    Form3 *splash() const { return m_form3; }
+    Form5 *loadingNotice() const { return m_form5; }
+    Form6 *textInput() const { return m_form6; }
+    OptionsFrm *options() const { return m_options; }
+
+signals:
+    // A new toolbox window exists (each run after the toolbox was closed);
+    // connect its panel signals here.
+    void toolboxCreated(zandle::shell::Form2 *toolbox);
+    // A right press on a toolbox button: open the help file at the topic.
+    void helpRequested(int topic);
+    // The tooltips of the six dialog builder windows are to be switched, in
+    // the start-up sequence right after DialogTips is read, and by Save in
+    // the options window.
+    void dialogTipsSwitched(bool on);
+    // closeWindows() is about to close the shell's windows.
+    void windowsClosing();
+
+private:
+    void ensureToolbox();
+    void toolClicked(const QString &controlName);
+    void track(QWidget *window);
+
+    SettingsStore m_store;
+    PanelFlags m_flags;
+    ToolDispatch m_tools;
+    QString m_inputResult;
+    QPointer<Form2> m_form2;
+    QPointer<Form3> m_form3;
+    QPointer<Form5> m_form5;
+    QPointer<Form6> m_form6;
+    QPointer<OptionsFrm> m_options;
+    std::vector<QPointer<QWidget>> m_created;
+};
+
+} // namespace zandle::shell

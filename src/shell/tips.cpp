@@ -1,0 +1,36 @@
+// Tag texts shown as tooltips while a window's switch is on.
+#include "tips.h"
+
+#include <QVariant>
+
+namespace zandle::shell {
+
+namespace {
+constexpr char TagProperty[] = "Tag";
+}
+
+Tips::Tips(QWidget *window) : QObject(window) {}
+
+void Tips::setTag(QWidget *control, const QString &tag)
+{
+    control->setProperty(TagProperty, tag);
+    control->setAccessibleDescription(tag);
+    control->setToolTip(m_enabled ? tag : QString());
+    m_controls.emplace_back(control);
+}
+
+QString Tips::tag(const QWidget *control)
+{
+    return control->property(TagProperty).toString();
+}
+
+void Tips::setEnabled(bool on)
+{
+    m_enabled = on;
+    for (const auto &control : m_controls) {
+        if (control)
+            control->setToolTip(on ? tag(control) : QString());
+    }
+}
+
+} // namespace zandle::shell

@@ -1,0 +1,247 @@
+// Add-in bookkeeping: the Add-Ins menu's items and connections, and the add-in list of VB.INI.
+#include "devhost/addinmenu.h"
+#include "devhost/addins.h"
+#include "fakeloader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace devhost;
+using devhost::testing::FakeLoader;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// VB.INI in a folder of its own, with a line that is not ours to touch.
+class AddInList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ini = dir.filePath(QStringLiteral("VB.INI"));
+        writeBytes(ini, "[Options]\r\nFontName=Courier\r\n[Add-Ins32]\r\nTheZandle.Connector=1\r\n"
+                        "Other.AddIn=0\r\n; a comment\r\n");
+        addIns = std::make_unique<AddIns>(&loader, ini.toStdString());
+        QObject::connect(addIns.get(), &AddIns::message, [this](AddIns::Severity, const QString &text) {
+            messages << text;
+        });
+    }
+
+    AddIns::State state(const char *progId) const { return addIns->entry(QLatin1String(progId))->state; }
+
+    QTemporaryDir dir;
+    QString ini;
+    FakeLoader loader;
+    std::unique_ptr<AddIns> addIns;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST(AddInMenu, onlyTheConnectingPeerCanUndoItsConnection)
+{
+    AddInMenu menu;
+    const int item = menu.add(QStringLiteral("The &Zandle"), QStringLiteral(":1.5"));
+    const int cookie = menu.connectEvents(item, QStringLiteral(":1.5"), QStringLiteral("/CONNECTOR"));
+    EXPECT_FALSE(menu.disconnectEvents(item, cookie, QStringLiteral(":1.9")));
+    EXPECT_FALSE(menu.disconnectEvents(item + 1, cookie, QStringLiteral(":1.5")));
+    EXPECT_EQ(menu.bindings(item).size(), 1);
+    EXPECT_TRUE(menu.disconnectEvents(item, cookie, QStringLiteral(":1.5")));
+    EXPECT_FALSE(menu.disconnectEvents(item, cookie, QStringLiteral(":1.5")));
+    EXPECT_TRUE(menu.bindings(item).isEmpty());
+}
+
+TEST(AddInMenu, clicksReachTheConnectionsOfThatItemOnly)
+{
+    AddInMenu menu;
+    const int first = menu.add(QStringLiteral("One"), QStringLiteral(":1.5"));
+    const int second = menu.add(QStringLiteral("Two"), QStringLiteral(":1.6"));
+    menu.connectEvents(first, QStringLiteral(":1.5"), QStringLiteral("/A"));
+    menu.connectEvents(second, QStringLiteral(":1.6"), QStringLiteral("/B"));
+    QList<AddInMenu::Binding> called;
+    QObject::connect(&menu, &AddInMenu::clicked,
+                     [&](int, const QList<AddInMenu::Binding> &bindings) { called = bindings; });
+    menu.click(second);
+    ASSERT_EQ(called.size(), 1);
+    EXPECT_EQ(called[0].peer, QStringLiteral(":1.6"));
+    EXPECT_EQ(called[0].handlerPath, QStringLiteral("/B"));
+
+    called.clear();
+    menu.setEnabled(second, false);
+    menu.click(second);
+    EXPECT_TRUE(called.isEmpty());
+}
+
+TEST(AddInMenu, aPeerThatLeavesTakesItsItemsAndConnections)
+{
+    AddInMenu menu;
+    const int gone = menu.add(QStringLiteral("Gone"), QStringLiteral(":1.5"));
+    const int kept = menu.add(QStringLiteral("Kept"), QStringLiteral(":1.6"));
+    menu.connectEvents(kept, QStringLiteral(":1.5"), QStringLiteral("/A"));
+    menu.removePeer(QStringLiteral(":1.5"));
+    EXPECT_EQ(menu.item(gone), nullptr);
+    ASSERT_NE(menu.item(kept), nullptr);
+    EXPECT_TRUE(menu.bindings(kept).isEmpty());
+    EXPECT_FALSE(menu.knowsPeer(QStringLiteral(":1.5")));
+}
+
+struct AddressCase
+{
+    const char *name;
+    const char *progId;
+    const char *path; // nullptr: refused
+};
+
+class Addresses : public ::testing::TestWithParam<AddressCase>
+{
+};
+
+TEST_P(Addresses, comeFromTheProgrammaticName)
+{
+    const auto address = AddInLoader::address(QString::fromLatin1(GetParam().progId));
+    if (!GetParam().path) {
+        EXPECT_FALSE(address);
+        return;
+    }
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->service, QString::fromLatin1(GetParam().progId));
+    EXPECT_EQ(address->path, QString::fromLatin1(GetParam().path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AddInLoader, Addresses,
+    ::testing::Values(AddressCase{"project_and_class", "TheZandle.Connector", "/CONNECTOR"},
+                    AddressCase{"class_is_the_last_part", "Org.Tools.Indent", "/INDENT"},
+                    AddressCase{"no_class", "TheZandle", nullptr},
+                    AddressCase{"empty_part", "The..Zandle", nullptr},
+                    AddressCase{"part_starting_with_digit", "The.1Zandle", nullptr},
+                    AddressCase{"dash_not_in_a_path", "My-Tools.Con-nector", nullptr},
+                    AddressCase{"blank", "My Tools.Connector", nullptr}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(AddInList, startLoadsOnlyTheAddInsSetToOne)
+{
+    addIns->loadStartup();
+    EXPECT_EQ(loader.loads, QStringList{QStringLiteral("TheZandle.Connector")});
+    ASSERT_EQ(addIns->entries().size(), 2u);
+    EXPECT_EQ(state("TheZandle.Connector"), AddIns::State::Loading);
+    loader.answerLoaded(QStringLiteral("TheZandle.Connector"));
+    EXPECT_EQ(state("thezandle.connector"), AddIns::State::Loaded);
+    EXPECT_EQ(state("Other.AddIn"), AddIns::State::Unloaded);
+}
+
+TEST_F(AddInList, tickingLoadsAndWritesOneClearingUnloadsAndWritesZero)
+{
+    addIns->refresh();
+    addIns->setWanted(QStringLiteral("Other.AddIn"), true);
+    EXPECT_EQ(loader.loads, QStringList{QStringLiteral("Other.AddIn")});
+    EXPECT_TRUE(bytesOf(ini).contains("Other.AddIn=1\r\n"));
+    loader.answerLoaded(QStringLiteral("Other.AddIn"));
+
+    addIns->setWanted(QStringLiteral("Other.AddIn"), false);
+    EXPECT_EQ(loader.unloads, QStringList{QStringLiteral("Other.AddIn 0")});
+    EXPECT_EQ(state("Other.AddIn"), AddIns::State::Unloading);
+    loader.answerUnloaded(QStringLiteral("Other.AddIn"));
+    EXPECT_EQ(state("Other.AddIn"), AddIns::State::Unloaded);
+    EXPECT_EQ(bytesOf(ini), QByteArray("[Options]\r\nFontName=Courier\r\n[Add-Ins32]\r\nTheZandle.Connector=1\r\n"
+                                       "Other.AddIn=0\r\n; a comment\r\n"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(AddInList, aTickedAddInThatFailsIsClearedAgain)
+{
+    addIns->refresh();
+    addIns->setWanted(QStringLiteral("Other.AddIn"), true);
+    loader.answerFailed(QStringLiteral("Other.AddIn"));
+    EXPECT_EQ(state("Other.AddIn"), AddIns::State::Unloaded);
+    EXPECT_TRUE(bytesOf(ini).contains("Other.AddIn=0\r\n"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("The add-in Other.AddIn could not be loaded: no such add-in"));
+}
+
+TEST_F(AddInList, aReadOnlyFileLetsTheLoadGoAheadAndSaysSo)
+{
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QByteArray before = bytesOf(ini);
+    addIns->refresh();
+    addIns->setWanted(QStringLiteral("Other.AddIn"), true);
+    EXPECT_EQ(loader.loads, QStringList{QStringLiteral("Other.AddIn")});
+    EXPECT_EQ(bytesOf(ini), before);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Other.AddIn is being loaded, but VB.INI could not be changed")))
+        << qPrintable(messages[0]);
+}
+
+TEST_F(AddInList, anAddInThatLeavesIsShownUnloaded)
+{
+    addIns->loadStartup();
+    loader.answerLoaded(QStringLiteral("TheZandle.Connector"));
+    loader.leave(QStringLiteral("TheZandle.Connector"));
+    EXPECT_EQ(state("TheZandle.Connector"), AddIns::State::Unloaded);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("has left the session bus")));
+}
+
+TEST_F(AddInList, exitDisconnectsEveryLoadedAddInWithModeOne)
+{
+    addIns->loadStartup();
+    addIns->loadForSession(QStringLiteral("Extra.AddIn"));
+    loader.answerLoaded(QStringLiteral("TheZandle.Connector"));
+    addIns->unloadAll();
+    EXPECT_EQ(loader.unloads, QStringList{QStringLiteral("TheZandle.Connector 1")});
+    // One still on its way in is sent away as soon as it arrives.
+    loader.answerLoaded(QStringLiteral("Extra.AddIn"), QStringLiteral(":1.43"));
+    EXPECT_EQ(loader.unloads.last(), QStringLiteral("Extra.AddIn 1"));
+    EXPECT_TRUE(addIns->anyConnected());
+    loader.answerUnloaded(QStringLiteral("TheZandle.Connector"));
+    loader.answerUnloaded(QStringLiteral("Extra.AddIn"), QStringLiteral(":1.43"));
+    EXPECT_FALSE(addIns->anyConnected());
+}
+
+struct BadIniCase
+{
+    const char *name;
+    bool makeFolder; // a folder where the file should be: it cannot be read
+    const char *problem;
+};
+
+class BadIni : public ::testing::TestWithParam<BadIniCase>
+{
+};
+
+TEST_P(BadIni, listsNothingAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("VB.INI"));
+    if (GetParam().makeFolder)
+        QDir().mkpath(ini);
+    FakeLoader loader;
+    AddIns addIns(&loader, ini.toStdString());
+    QStringList messages;
+    QObject::connect(&addIns, &AddIns::message, [&](AddIns::Severity, const QString &text) { messages << text; });
+    addIns.loadStartup();
+    EXPECT_TRUE(addIns.entries().empty());
+    EXPECT_TRUE(loader.loads.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QString::fromLatin1(GetParam().problem))) << qPrintable(messages[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(AddInList, BadIni,
+                         ::testing::Values(BadIniCase{"missing", false, "VB.INI was not found in"},
+                                         BadIniCase{"unreadable", true, "cannot be read"}),
+                         [](const auto &row) { return std::string(row.param.name); });

@@ -1,0 +1,484 @@
+// Project model and file formats: line ends, property values, forms, modules and projects.
+#include "devhost/componentfile.h"
+#include "devhost/linebreaks.h"
+#include "devhost/projectfile.h"
+#include "devhost/properties.h"
+
+#include "core/ansi.h"
+#include "core/vberror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace devhost;
+
+namespace {
+
+const QString dataDir = QStringLiteral(DEVHOST_TEST_DATA);
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString ansiText(const QByteArray &bytes)
+{
+    return zandle::fromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+QByteArray ansiBytes(const QString &text)
+{
+    const std::string bytes = zandle::toAnsi(text);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const zandle::VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// A copy of the sample project in a folder of its own.
+QString copySample(const QTemporaryDir &dir)
+{
+    for (const char *name : {"Shop.vbp", "frmMain.frm", "Tools.bas"})
+        QFile::copy(dataDir + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name)));
+    return dir.filePath(QStringLiteral("Shop.vbp"));
+}
+
+} // namespace
+
+// --- Line ends ---------------------------------------------------------------
+
+struct LineEndCase
+{
+    const char *name;
+    QString text;
+    QString lf;
+};
+
+class LineEnds : public testing::TestWithParam<LineEndCase>
+{
+};
+
+TEST_P(LineEnds, becomeOneLfEach)
+{
+    EXPECT_EQ(text::toLf(GetParam().text), GetParam().lf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, LineEnds,
+    testing::Values(LineEndCase{"cr_lf", QStringLiteral("a\r\nb"), QStringLiteral("a\nb")},
+                    LineEndCase{"lone_cr", QStringLiteral("a\rb"), QStringLiteral("a\nb")},
+                    LineEndCase{"lone_lf", QStringLiteral("a\nb"), QStringLiteral("a\nb")},
+                    LineEndCase{"cr_cr_lf_is_two_breaks", QStringLiteral("a\r\r\nb"), QStringLiteral("a\n\nb")},
+                    LineEndCase{"final_cr_lf_kept", QStringLiteral("a\r\n"), QStringLiteral("a\n")},
+                    LineEndCase{"no_final_break_kept", QStringLiteral("a\r\nb"), QStringLiteral("a\nb")}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(LineEnds, offsetsCountCrLfAsTwo)
+{
+    const QString lf = QStringLiteral("ab\ncd\n");
+    EXPECT_EQ(text::toCrLf(lf), QStringLiteral("ab\r\ncd\r\n"));
+    EXPECT_EQ(text::crLfOffset(lf, 3), 4); // start of "cd"
+    EXPECT_EQ(text::crLfOffset(lf, 6), 8); // the end
+    EXPECT_EQ(text::lfPosition(lf, 4), 3);
+    EXPECT_EQ(text::lfPosition(lf, 3), 2); // between CR and LF: at the break
+    EXPECT_EQ(text::lfPosition(lf, 99), 6);
+}
+
+TEST(LineEnds, splitTellsWhetherTheLastLineEnded)
+{
+    EXPECT_TRUE(text::splitLines(u"a\r\nb\r\n").lastLineEnded);
+    EXPECT_FALSE(text::splitLines(u"a\r\nb").lastLineEnded);
+    EXPECT_EQ(text::splitLines(u"a\r\n\r\n").lines, QStringList({QStringLiteral("a"), QString()}));
+}
+
+// --- Property values given through the object model ---------------------------
+
+struct ValueCase
+{
+    const char *name;
+    const char *className; // "form" or a control class
+    const char *property;
+    QVariant value;
+    int error;      // 0, 380 or 438
+    QVariant kept;  // the value read back when there is no error
+};
+
+class PropertyValues : public testing::TestWithParam<ValueCase>
+{
+};
+
+TEST_P(PropertyValues, areCheckedAgainstTheClass)
+{
+    const ValueCase &c = GetParam();
+    Component form(Component::Kind::Form, QStringLiteral("Form1"));
+    form.setForm(DesignObject::newForm(QStringLiteral("Form1")));
+    DesignObject *object = form.form();
+    if (QString::fromLatin1(c.className) != u"form")
+        object = form.addControl(*classes::control(QString::fromLatin1(c.className)));
+    const int error = errorOf([&] { form.setProperty(*object, QString::fromLatin1(c.property), c.value); });
+    EXPECT_EQ(error, c.error);
+    if (!c.error) {
+        EXPECT_EQ(object->property(QString::fromLatin1(c.property)), c.kept);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, PropertyValues,
+    testing::Values(
+        ValueCase{"caption_text", "form", "caption", QStringLiteral("My App Name"), 0, QStringLiteral("My App Name")},
+        ValueCase{"caption_with_line_break", "label", "Caption", QStringLiteral("a\nb"), 380, {}},
+        ValueCase{"caption_number", "label", "Caption", 5, 380, {}},
+        ValueCase{"border_style_int16", "form", "borderstyle", QVariant::fromValue<short>(1), 0, 1},
+        ValueCase{"border_style_out_of_range", "form", "borderstyle", 6, 380, {}},
+        ValueCase{"border_style_text", "form", "BorderStyle", QStringLiteral("1"), 380, {}},
+        ValueCase{"colour_teal", "form", "backcolor", 8421376, 0, QVariant::fromValue<quint32>(8421376)},
+        ValueCase{"colour_system_as_long", "form", "BackColor", static_cast<int>(0x8000000F), 0,
+                  QVariant::fromValue<quint32>(0x8000000F)},
+        ValueCase{"colour_out_of_range", "label", "forecolor", 0x1000000, 380, {}},
+        ValueCase{"left_keeps_fraction", "form", "left", 5647.5, 0, 5647.5},
+        ValueCase{"control_box_false", "form", "controlbox", false, 0, false},
+        ValueCase{"boolean_from_number", "form", "maxbutton", 0, 0, false},
+        ValueCase{"unknown_property", "form", "nosuch", 1, 438, {}},
+        ValueCase{"line_has_no_left", "line", "left", 120, 438, {}},
+        ValueCase{"line_end_point", "line", "X2", QVariant::fromValue<short>(3855), 0, 3855.0},
+        ValueCase{"font_is_no_value", "label", "font", QStringLiteral("Arial"), 380, {}},
+        ValueCase{"font_size_alias", "label", "FontSize", 14, 0, 14.0},
+        ValueCase{"control_name_not_identifier", "label", "Name", QStringLiteral("1st"), 380, {}},
+        ValueCase{"control_name_taken_by_form", "label", "Name", QStringLiteral("form1"), 380, {}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+struct FileValueCase
+{
+    const char *name;
+    const char *property;
+    QVariant value;
+    const char *text;
+};
+
+class FileValues : public testing::TestWithParam<FileValueCase>
+{
+};
+
+TEST_P(FileValues, areWrittenAsTheHostWritesThemAndReadBack)
+{
+    const FileValueCase &c = GetParam();
+    const PropertyInfo *info = classes::form().property(QString::fromLatin1(c.property));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(values::toFile(*info, c.value), QString::fromLatin1(c.text));
+    EXPECT_EQ(values::fromFile(*info, QString::fromLatin1(c.text)), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, FileValues,
+    testing::Values(FileValueCase{"boolean_false", "ControlBox", false, "0   'False"},
+                    FileValueCase{"boolean_true", "MaxButton", true, "-1  'True"},
+                    FileValueCase{"enumeration_with_comment", "BorderStyle", 1, "1  'Fixed Single"},
+                    FileValueCase{"colour", "BackColor", QVariant::fromValue<quint32>(0xC0C0C0), "&H00C0C0C0&"},
+                    FileValueCase{"system_colour", "BackColor", QVariant::fromValue<quint32>(0x8000000F), "&H8000000F&"},
+                    FileValueCase{"single_fraction", "Left", 5647.5, "5647.5"},
+                    FileValueCase{"text_with_quotes", "Caption", QStringLiteral("a \"b\""), "\"a \"\"b\"\"\""}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// --- Forms and their components ------------------------------------------------
+
+TEST(Form, keepsClientAreaAndScaleInStepWithItsSize)
+{
+    auto form = Component::newForm(QStringLiteral("Form1"));
+    form->setProperty(*form->form(), u"height", 4980);
+    form->setProperty(*form->form(), u"width", 4065);
+    form->setProperty(*form->form(), u"left", 5647.5);
+    EXPECT_EQ(form->form()->property(u"ClientHeight"), QStringLiteral("4575"));
+    EXPECT_EQ(form->form()->property(u"ScaleHeight"), QStringLiteral("4575"));
+    EXPECT_EQ(form->form()->property(u"ClientWidth"), QStringLiteral("3945"));
+    EXPECT_EQ(form->form()->property(u"ClientLeft"), QStringLiteral("5707.5"));
+}
+
+TEST(Form, namesControlsByClassAndRenamesItsFile)
+{
+    auto form = Component::newForm(QStringLiteral("Form1"));
+    const ClassInfo &label = *classes::control(u"label");
+    EXPECT_EQ(form->addControl(label)->name(), QStringLiteral("Label1"));
+    EXPECT_EQ(form->addControl(*classes::control(u"COMMANDBUTTON"))->name(), QStringLiteral("Command1"));
+    EXPECT_EQ(form->addControl(label)->name(), QStringLiteral("Label2"));
+    EXPECT_EQ(form->controls().size(), 3u);
+    EXPECT_EQ(form->controls()[1]->className(), QStringLiteral("CommandButton"));
+
+    form->setProperty(*form->form(), u"Name", QStringLiteral("frmAbout"));
+    EXPECT_EQ(form->name(), QStringLiteral("frmAbout"));
+    const QString text = componentfile::format(*form);
+    EXPECT_TRUE(text.contains(QStringLiteral("Begin VB.Form frmAbout \r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Attribute VB_Name = \"frmAbout\"\r\n")));
+}
+
+TEST(Form, fontItemsStartFromTheFormsFont)
+{
+    auto form = Component::newForm(QStringLiteral("Form1"));
+    DesignObject *label = form->addControl(*classes::control(u"label"));
+    form->setFontItem(*label, u"name", QStringLiteral("Times New Roman"));
+    form->setFontItem(*label, u"size", QVariant::fromValue<short>(28));
+    EXPECT_EQ(label->font().name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(label->font().size, 28.0);
+    EXPECT_TRUE(label->font().bold()); // the form's default font is bold
+    EXPECT_EQ(errorOf([&] { form->setFontItem(*label, u"colour", 1); }), 438);
+    EXPECT_EQ(errorOf([&] { form->setFontItem(*label, u"size", 0); }), 380);
+    DesignObject *line = form->addControl(*classes::control(u"line"));
+    EXPECT_EQ(errorOf([&] { form->setFontItem(*line, u"size", 10); }), 438);
+}
+
+// The form an About box generator builds, call by call, as the host writes it.
+TEST(FormFile, builtFormMatchesGoldenFile)
+{
+    auto form = Component::newForm(QStringLiteral("Form1"));
+    DesignObject &f = *form->form();
+    form->setProperty(f, u"backcolor", 12632256);
+    form->setProperty(f, u"borderstyle", QVariant::fromValue<short>(1));
+    form->setProperty(f, u"caption", QStringLiteral("My App Name"));
+    form->setProperty(f, u"controlbox", false);
+    form->setProperty(f, u"height", QVariant::fromValue<short>(4980));
+    form->setProperty(f, u"width", QVariant::fromValue<short>(4065));
+    form->setProperty(f, u"top", 3270.0);
+    form->setProperty(f, u"left", 5647.5);
+    form->setProperty(f, u"maxbutton", false);
+    form->setProperty(f, u"minbutton", false);
+    DesignObject *label = form->addControl(*classes::control(u"label"));
+    form->setProperty(*label, u"backstyle", QVariant::fromValue<short>(0));
+    form->setProperty(*label, u"height", QVariant::fromValue<short>(495));
+    form->setProperty(*label, u"width", QVariant::fromValue<short>(3495));
+    form->setProperty(*label, u"top", QVariant::fromValue<short>(240));
+    form->setProperty(*label, u"left", QVariant::fromValue<short>(240));
+    form->setFontItem(*label, u"name", QStringLiteral("Times New Roman"));
+    form->setFontItem(*label, u"size", QVariant::fromValue<short>(28));
+    form->setProperty(*label, u"forecolor", 0);
+    form->setProperty(*label, u"alignment", QVariant::fromValue<short>(2));
+    form->setProperty(*label, u"caption", QStringLiteral("The Zandle"));
+    DesignObject *line = form->addControl(*classes::control(u"line"));
+    form->setProperty(*line, u"X1", QVariant::fromValue<short>(120));
+    form->setProperty(*line, u"Y1", QVariant::fromValue<short>(1800));
+    form->setProperty(*line, u"X2", QVariant::fromValue<short>(3855));
+    form->setProperty(*line, u"Y2", QVariant::fromValue<short>(1800));
+    form->setProperty(*line, u"borderwidth", QVariant::fromValue<short>(3));
+    DesignObject *button = form->addControl(*classes::control(u"commandbutton"));
+    form->setProperty(*button, u"left", QVariant::fromValue<short>(3240));
+    form->setProperty(*button, u"top", QVariant::fromValue<short>(4080));
+    form->setProperty(*button, u"width", QVariant::fromValue<short>(495));
+    form->setProperty(*button, u"height", QVariant::fromValue<short>(375));
+    form->setProperty(*button, u"caption", QStringLiteral("OK"));
+
+    EXPECT_EQ(ansiBytes(componentfile::format(*form)), bytesOf(dataDir + QStringLiteral("/About.frm")));
+}
+
+TEST(FormFile, roundTripKeepsEveryByte)
+{
+    for (const auto &[name, kind] : {std::pair{"frmMain.frm", Component::Kind::Form},
+                                     std::pair{"Tools.bas", Component::Kind::Module}}) {
+        const QByteArray bytes = bytesOf(dataDir + u'/' + QString::fromLatin1(name));
+        ASSERT_FALSE(bytes.isEmpty()) << name;
+        const auto read = componentfile::parse(kind, ansiText(bytes), QStringLiteral("Fallback"));
+        ASSERT_TRUE(read.component) << qPrintable(read.error);
+        EXPECT_EQ(ansiBytes(componentfile::format(*read.component)), bytes) << name;
+    }
+}
+
+TEST(FormFile, readsWhatItKnowsAndKeepsTheRest)
+{
+    const auto read = componentfile::parse(Component::Kind::Form,
+                                           ansiText(bytesOf(dataDir + QStringLiteral("/frmMain.frm"))), {});
+    ASSERT_TRUE(read.component);
+    Component &c = *read.component;
+    EXPECT_EQ(c.name(), QStringLiteral("frmMain"));
+    EXPECT_EQ(c.form()->property(u"Caption"), QStringLiteral("Caf\u00e9 \u20ac \"Shop\""));
+    EXPECT_EQ(c.form()->property(u"Icon"), QStringLiteral("\"frmMain.frx\":0000"));
+    EXPECT_TRUE(c.code().endsWith(QStringLiteral("End Sub"))); // no line end after the last line
+    EXPECT_TRUE(c.code().contains(QChar(0xA0)));
+
+    const auto controls = c.controls();
+    ASSERT_EQ(controls.size(), 5u);
+    EXPECT_EQ(controls[0]->className(), QStringLiteral("MSComDlg.CommonDialog"));
+    EXPECT_EQ(controls[0]->property(u"Left"), QStringLiteral("120"));
+    EXPECT_EQ(errorOf([&] { c.setProperty(*controls[0], u"Left", 240); }), 438);
+    EXPECT_EQ(controls[2]->name(), QStringLiteral("chkGift"));
+    EXPECT_EQ(controls[2]->parent(), controls[1]);
+    EXPECT_EQ(controls[2]->property(u"Caption"), QStringView(u"Gift \u0081wrap").toString());
+    EXPECT_TRUE(controls[4]->font().italic);
+    EXPECT_EQ(controls[4]->font().size, 27.75);
+    EXPECT_EQ(controls[2]->font().name, QStringLiteral("MS Sans Serif")); // from the form
+}
+
+TEST(FormFile, aChangeRewritesOnlyItsLine)
+{
+    const QString original = ansiText(bytesOf(dataDir + QStringLiteral("/frmMain.frm")));
+    auto read = componentfile::parse(Component::Kind::Form, original, {});
+    ASSERT_TRUE(read.component);
+    Component &c = *read.component;
+    c.setProperty(*c.controls()[4], u"caption", QStringLiteral("The Caf\u00e9"));
+    QString expected = original;
+    expected.replace(QStringLiteral("\"The Shop\""), QStringLiteral("\"The Caf\u00e9\""));
+    EXPECT_EQ(componentfile::format(c), expected);
+}
+
+struct BadFileCase
+{
+    const char *name;
+    Component::Kind kind;
+    const char *text;
+    const char *error;
+};
+
+class BadFiles : public testing::TestWithParam<BadFileCase>
+{
+};
+
+TEST_P(BadFiles, areRefusedWithAReason)
+{
+    const auto read = componentfile::parse(GetParam().kind, QString::fromLatin1(GetParam().text), {});
+    EXPECT_FALSE(read.component);
+    EXPECT_TRUE(read.error.contains(QString::fromLatin1(GetParam().error))) << qPrintable(read.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormFile, BadFiles,
+    testing::Values(BadFileCase{"no_begin", Component::Kind::Form, "VERSION 4.00\r\nSub X()\r\n", "no Begin line"},
+                    BadFileCase{"begin_without_end", Component::Kind::Form,
+                                "VERSION 4.00\r\nBegin VB.Form F \r\n   Begin VB.Label L \r\n   End\r\n",
+                                "line 2"},
+                    BadFileCase{"block_without_end", Component::Kind::Form,
+                                "Begin VB.Form F \r\n   BeginProperty Font \r\nEnd\r\n", "no EndProperty"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// --- Project files ---------------------------------------------------------------
+
+TEST(ProjectFile, saveAsElsewhereKeepsEveryFileByteForByte)
+{
+    QTemporaryDir from, to;
+    auto opened = projectfile::open(copySample(from));
+    ASSERT_TRUE(opened.project) << qPrintable(opened.error);
+    EXPECT_TRUE(opened.warnings.isEmpty()) << qPrintable(opened.warnings.join(u'\n'));
+    Project &p = *opened.project;
+    EXPECT_EQ(p.name(), QStringLiteral("Shop"));
+    ASSERT_EQ(p.components().size(), 2u);
+    EXPECT_EQ(p.components()[1]->name(), QStringLiteral("modTools")); // Tools.BAS found as Tools.bas
+    EXPECT_FALSE(p.isModified());
+
+    const auto saved = projectfile::save(p, to.filePath(QStringLiteral("Shop.vbp")), projectfile::SaveMode::SaveAs);
+    ASSERT_TRUE(saved.error.isEmpty()) << qPrintable(saved.error);
+    for (const char *name : {"Shop.vbp", "frmMain.frm", "Tools.bas"})
+        EXPECT_EQ(bytesOf(to.filePath(QString::fromLatin1(name))), bytesOf(dataDir + u'/' + QString::fromLatin1(name))) << name;
+    EXPECT_EQ(p.fileName(), to.filePath(QStringLiteral("Shop.vbp")));
+}
+
+TEST(ProjectFile, newProjectIsWrittenInTheHostsFormats)
+{
+    QTemporaryDir dir;
+    Project p;
+    p.addModule()->setCode(QStringLiteral("Sub Main()\nEnd Sub\n"));
+    p.addForm();
+    const auto saved = projectfile::save(p, dir.filePath(QStringLiteral("Project1.vbp")), projectfile::SaveMode::SaveAs);
+    ASSERT_TRUE(saved.error.isEmpty()) << qPrintable(saved.error);
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Project1.vbp"))),
+              QByteArray("Module=Module1; Module1.bas\r\nForm=Form1.frm\r\nName=\"Project1\"\r\n"));
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Module1.bas"))),
+              QByteArray("Attribute VB_Name = \"Module1\"\r\nSub Main()\r\nEnd Sub\r\n"));
+    EXPECT_TRUE(bytesOf(dir.filePath(QStringLiteral("Form1.frm"))).startsWith("VERSION 4.00\r\nBegin VB.Form Form1 \r\n"));
+    EXPECT_FALSE(p.isModified());
+
+    auto reopened = projectfile::open(dir.filePath(QStringLiteral("Project1.vbp")));
+    ASSERT_TRUE(reopened.project);
+    EXPECT_EQ(reopened.project->components()[0]->code(), QStringLiteral("Sub Main()\nEnd Sub\n"));
+    EXPECT_EQ(reopened.project->components()[1]->form()->property(u"Caption"), QStringLiteral("Form1"));
+}
+
+TEST(ProjectFile, aFileOfSomethingElseIsNotOverwritten)
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("Module1.bas")), "Attribute VB_Name = \"Other\"\r\n");
+    Project p;
+    p.addModule();
+    const auto saved = projectfile::save(p, dir.filePath(QStringLiteral("P.vbp")), projectfile::SaveMode::SaveAs);
+    ASSERT_TRUE(saved.error.isEmpty());
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Module1.bas"))), QByteArray("Attribute VB_Name = \"Other\"\r\n"));
+    EXPECT_EQ(p.components()[0]->fileName(), dir.filePath(QStringLiteral("Module1_2.bas")));
+    EXPECT_TRUE(bytesOf(dir.filePath(QStringLiteral("P.vbp"))).startsWith("Module=Module1; Module1_2.bas\r\n"));
+}
+
+TEST(ProjectFile, aFailedSaveLeavesTheProjectUnsaved)
+{
+    QTemporaryDir dir;
+    Project p;
+    p.addModule();
+    const auto saved = projectfile::save(p, dir.filePath(QStringLiteral("missing/P.vbp")), projectfile::SaveMode::SaveAs);
+    EXPECT_FALSE(saved.error.isEmpty());
+    EXPECT_TRUE(p.isModified());
+    EXPECT_TRUE(p.fileName().isEmpty());
+}
+
+TEST(ProjectFile, unreadableComponentsAreReportedAndTheirLinesKept)
+{
+    QTemporaryDir dir;
+    const QByteArray vbp = "Form=Gone.frm\r\nModule=Evil; ../../.profile\r\nModule=M; M.bas\r\nName=\"P\"\r\n";
+    writeBytes(dir.filePath(QStringLiteral("P.vbp")), vbp);
+    writeBytes(dir.filePath(QStringLiteral("M.bas")), "Attribute VB_Name = \"M\"\r\n");
+    auto opened = projectfile::open(dir.filePath(QStringLiteral("P.vbp")));
+    ASSERT_TRUE(opened.project);
+    ASSERT_EQ(opened.warnings.size(), 2);
+    EXPECT_TRUE(opened.warnings[0].contains(QStringLiteral("Gone.frm was not found")));
+    EXPECT_TRUE(opened.warnings[1].contains(QStringLiteral("a .bas file is needed")));
+    EXPECT_EQ(opened.project->components().size(), 1u);
+    opened.project->components()[0]->setCode(QStringLiteral("' changed\n"));
+    ASSERT_TRUE(projectfile::save(*opened.project, opened.project->fileName(), projectfile::SaveMode::Save).error.isEmpty());
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("P.vbp"))), vbp);
+}
+
+struct NotProjectCase
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+class NotProjects : public testing::TestWithParam<NotProjectCase>
+{
+};
+
+TEST_P(NotProjects, areRefusedWithAClearMessage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.vbp"));
+    writeBytes(path, GetParam().bytes);
+    const auto opened = projectfile::open(path);
+    EXPECT_FALSE(opened.project);
+    EXPECT_EQ(opened.error, QStringLiteral("%1 is not a project file.").arg(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectFile, NotProjects,
+    testing::Values(NotProjectCase{"empty", QByteArray()},
+                    NotProjectCase{"prose", QByteArray("Dear reader,\r\nthis is a letter.\r\n")},
+                    NotProjectCase{"ini_without_project_keys", QByteArray("[Add-Ins32]\r\nA.B=1\r\n")},
+                    NotProjectCase{"binary", QByteArray("Name=\"P\"\r\n\0\x01\x02", 13)},
+                    NotProjectCase{"form_file", QByteArray("VERSION 4.00\r\nBegin VB.Form Form1 \r\nEnd\r\n")}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(ProjectFile, missingFileIsNamedInTheMessage)
+{
+    const auto opened = projectfile::open(QStringLiteral("/nonexistent/P.vbp"));
+    EXPECT_EQ(opened.error, QStringLiteral("The project file /nonexistent/P.vbp was not found."));
+}

@@ -1,0 +1,271 @@
+// The host's windows: title, Edit menu on the code window, Add-In Manager, Add-Ins menu, form view.
+#include "devhost/addinmanagerdialog.h"
+#include "devhost/codeeditor.h"
+#include "devhost/formview.h"
+#include "devhost/mainwindow.h"
+#include "devhost/twips.h"
+#include "fakeloader.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace devhost;
+using devhost::testing::FakeLoader;
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_ini;
+    std::unique_ptr<FakeLoader> m_loader;
+    std::unique_ptr<MainWindow> m_window;
+
+    void writeIni(const QByteArray &bytes)
+    {
+        QFile file(m_ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray ini() const
+    {
+        QFile file(m_ini);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    CodeEditor *editor() const { return m_window->activeEditor(); }
+    Component &module() const { return *m_window->activeProject()->components().front(); }
+    QMessageBox *warning() const
+    {
+        const auto boxes = m_window->findChildren<QMessageBox *>(QStringLiteral("msgWarning"));
+        return boxes.isEmpty() ? nullptr : boxes.last();
+    }
+
+private slots:
+    void init()
+    {
+        m_ini = m_dir.filePath(QStringLiteral("VB.INI"));
+        QFile::remove(m_ini);
+        m_loader = std::make_unique<FakeLoader>();
+        m_window = std::make_unique<MainWindow>(*m_loader, m_ini.toStdString());
+        m_window->newProject();
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_loader.reset();
+    }
+
+    void titleBeginsWithTheProjectAndStaysWhileEditing()
+    {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Project1 - devhost [design]"));
+        QVERIFY(editor());
+        QTest::keyClicks(editor(), QStringLiteral("Option Explicit"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Project1 - devhost [design]"));
+        QCOMPARE(m_window->lblModified->text(), QStringLiteral("Modified"));
+        QCOMPARE(module().code(), QStringLiteral("Option Explicit"));
+        QCOMPARE(m_window->mainCaption(), m_window->windowTitle());
+    }
+
+    void pasteInsertsTheClipboardAtTheCaret_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("result");
+        QTest::addRow("cr_lf_is_one_line_break") << "ab" << 1 << 0 << "x\r\ny" << "ax\nyb";
+        QTest::addRow("lone_cr_is_a_line_break") << "ab" << 1 << 0 << "x\ry" << "ax\nyb";
+        QTest::addRow("replaces_the_selection") << "hello world" << 0 << 5 << "bye" << "bye world";
+        QTest::addRow("final_line_end_kept") << "End Sub" << 0 << 0 << "' stamp\r\n" << "' stamp\nEnd Sub";
+    }
+
+    void pasteInsertsTheClipboardAtTheCaret()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, result);
+        module().setCode(code);
+        module().setSelection(start, length);
+        QApplication::clipboard()->setText(clipboard);
+        m_window->mnuEditPaste->trigger();
+        QCOMPARE(module().code(), result);
+        QCOMPARE(editor()->lfText(), result);
+        QCOMPARE(QApplication::focusWidget(), editor());
+    }
+
+    void copyPutsTheWholeTextWithCrLfAfterCtrlHomeCtrlShiftEnd()
+    {
+        module().setCode(QStringLiteral("Sub A()\n    B\nEnd Sub"));
+        module().setSelection(5, 0);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        m_window->mnuEditCopy->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Sub A()\r\n    B\r\nEnd Sub"));
+        QCOMPARE(module().selectionStart(), 0);
+        QCOMPARE(module().selectionLength(), static_cast<int>(module().code().size()));
+        QCOMPARE(QApplication::focusWidget(), editor());
+    }
+
+    void editorAndModelStayTogether()
+    {
+        module().setCode(QStringLiteral("a\nb"));
+        QCOMPARE(editor()->toPlainText(), QStringLiteral("a\nb"));
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(editor(), QStringLiteral("c\u00a0d"));
+        QCOMPARE(module().code(), QStringLiteral("a\nb\nc\u00a0d"));
+        m_window->mnuEditUndo->trigger();
+        QVERIFY(module().code() != QStringLiteral("a\nb\nc\u00a0d"));
+    }
+
+    void addInManagerTicksLoadAndWriteTheSetting()
+    {
+        writeIni("[Add-Ins32]\r\nTheZandle.Connector=0\r\nOther.AddIn=0\r\n");
+        m_window->mnuAddInManager->trigger();
+        AddInManagerDialog *manager = m_window->addInManager();
+        QVERIFY(manager && manager->isVisible());
+        QCOMPARE(manager->windowTitle(), QStringLiteral("Add-In Manager"));
+        QListWidget *list = manager->findChild<QListWidget *>(QStringLiteral("lstAddIns"));
+        QTRY_COMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("TheZandle.Connector"));
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+
+        list->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(m_loader->loads, QStringList{QStringLiteral("TheZandle.Connector")});
+        QCOMPARE(ini(), QByteArray("[Add-Ins32]\r\nTheZandle.Connector=1\r\nOther.AddIn=0\r\n"));
+        QTRY_COMPARE(list->item(0)->text(), QStringLiteral("TheZandle.Connector (loading...)"));
+        m_loader->answerLoaded(QStringLiteral("TheZandle.Connector"));
+        QTRY_COMPARE(list->item(0)->text(), QStringLiteral("TheZandle.Connector"));
+        QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+
+        list->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(m_loader->unloads, QStringList{QStringLiteral("TheZandle.Connector 0")});
+        QCOMPARE(ini(), QByteArray("[Add-Ins32]\r\nTheZandle.Connector=0\r\nOther.AddIn=0\r\n"));
+        QVERIFY(!warning());
+    }
+
+    void addInManagerSaysWhenVbIniIsMissing()
+    {
+        m_window->mnuAddInManager->trigger();
+        auto *status = m_window->addInManager()->findChild<QLabel *>(QStringLiteral("lblStatus"));
+        QVERIFY(status->isVisible());
+        QVERIFY2(status->text().startsWith(QStringLiteral("VB.INI was not found in")), qPrintable(status->text()));
+        QCOMPARE(m_window->addInManager()->lstAddIns->count(), 0);
+    }
+
+    void readOnlyVbIniWarnsButLoads()
+    {
+        writeIni("[Add-Ins32]\r\nOther.AddIn=0\r\n");
+        QFile::setPermissions(m_ini, QFileDevice::ReadOwner);
+        m_window->mnuAddInManager->trigger();
+        QListWidget *list = m_window->addInManager()->lstAddIns;
+        QTRY_COMPARE(list->count(), 1);
+        list->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(m_loader->loads, QStringList{QStringLiteral("Other.AddIn")});
+        QTRY_VERIFY(warning());
+        QVERIFY2(warning()->text().contains(QStringLiteral("VB.INI could not be changed")), qPrintable(warning()->text()));
+        QCOMPARE(ini(), QByteArray("[Add-Ins32]\r\nOther.AddIn=0\r\n"));
+        QFile::setPermissions(m_ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void addInsMenuShowsTheItemsAddInsAddAndReportsClicks()
+    {
+        AddInMenu &menu = m_window->addInMenu();
+        const int id = menu.add(QStringLiteral("The &Zandle"), QStringLiteral(":1.7"));
+        menu.connectEvents(id, QStringLiteral(":1.7"), QStringLiteral("/CONNECTOR"));
+        const QList<QAction *> actions = m_window->mnuAddIns->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions[0]->text(), QStringLiteral("&Add-In Manager..."));
+        QVERIFY(actions[1]->isSeparator());
+        QCOMPARE(actions[2]->text(), QStringLiteral("The &Zandle"));
+
+        QSignalSpy clicks(&menu, &AddInMenu::clicked);
+        actions[2]->trigger();
+        QCOMPARE(clicks.size(), 1);
+
+        // An add-in that leaves the bus takes its items along.
+        m_loader->leave(QStringLiteral("TheZandle.Connector"), QStringLiteral(":1.7"));
+        QCOMPARE(m_window->mnuAddIns->actions().size(), 2);
+    }
+
+    void formViewPlacesControlsByTheirTwips()
+    {
+        Project &project = *m_window->activeProject();
+        Component *form = project.addForm();
+        FormView *view = m_window->formView(*form);
+        QVERIFY(view);
+        DesignObject *label = form->addControl(*classes::control(u"label"));
+        form->setProperty(*label, u"left", 240);
+        form->setProperty(*label, u"top", 1080);
+        form->setProperty(*label, u"width", 3495);
+        form->setProperty(*label, u"height", 495);
+        form->setProperty(*label, u"caption", QStringLiteral("&Demo Version"));
+        auto *shown = view->findChild<QLabel *>(QStringLiteral("Label1"));
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), QStringLiteral("Demo Version"));
+        QCOMPARE(shown->geometry(), twips::toPixels(240, 1080, 3495, 495).translated(view->clientRect().topLeft()));
+        QCOMPARE(twips::perPixelX(), 15.0);
+
+        form->addControl(*classes::control(u"commandbutton"));
+        auto *button = view->findChild<QPushButton *>(QStringLiteral("Command1"));
+        QVERIFY(button);
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        form->setProperty(*form->form(), u"height", 4980);
+        QCOMPARE(view->clientRect().height(), twips::toPixelsY(4575));
+    }
+
+    void newProjectAsksBeforeDroppingChanges()
+    {
+        module().setCode(QStringLiteral("Sub Keep()\nEnd Sub"));
+        m_window->mnuFileNew->trigger();
+        QPointer<QMessageBox> box = m_window->findChild<QMessageBox *>(QStringLiteral("msgSaveChanges"));
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        box->button(QMessageBox::Cancel)->click();
+        QCOMPARE(module().code(), QStringLiteral("Sub Keep()\nEnd Sub"));
+        QTRY_VERIFY(!box);
+
+        m_window->mnuFileNew->trigger();
+        box = m_window->findChild<QMessageBox *>(QStringLiteral("msgSaveChanges"));
+        QTRY_VERIFY(box && box->isVisible());
+        box->button(QMessageBox::Discard)->click();
+        QTRY_COMPARE(module().code(), QString());
+        QVERIFY(!m_window->activeProject()->isModified());
+    }
+
+    void exitDisconnectsTheAddInsFirst()
+    {
+        writeIni("[Add-Ins32]\r\nTheZandle.Connector=1\r\n");
+        m_window->startAddIns();
+        m_loader->answerLoaded(QStringLiteral("TheZandle.Connector"));
+        QSignalSpy finished(m_window.get(), &MainWindow::finished);
+        m_window->close();
+        QCOMPARE(m_loader->unloads, QStringList{QStringLiteral("TheZandle.Connector 1")});
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(m_window->isVisible());
+        m_loader->answerUnloaded(QStringLiteral("TheZandle.Connector"));
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!m_window->isVisible());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
