@@ -37,10 +37,8 @@ void BM_Paste(benchmark::State &state)
         state.ResumeTiming();
         insertion->pasteIntoCodeWindow(text);
     }
-    state.PauseTiming();
     if (session->codeText() != text)
         state.SkipWithError("the code window does not hold the pasted text");
-    state.ResumeTiming();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 

@@ -8,6 +8,7 @@
 #include "xconnection_x11.h"
 #include "xkeysender_x11.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -18,10 +19,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Round trips a wait makes: the first reply shows the target has read every
-// key before it; the second that it has gone once more through its event
-// loop, where toolkits deliver the keys they queued while reading them.
-constexpr int pingRounds = 2;
+// Round trips a wait makes. The first reply shows that the target has read
+// every key sent before it; but toolkits answer a ping as they read it and
+// hand the keys they read with it to their widgets only once they have
+// nothing more to read (Qt does). So each further ping goes out after a
+// pause that lets the target finish that turn of its event loop: a reply to
+// it shows the keys handled. The pause grows with the round trip before it,
+// which shows how busy the target is; a second such round covers a target
+// that was held up in the middle of the first.
+constexpr int pingRounds = 3;
+constexpr auto minimumPause = 5ms;
+constexpr auto maximumPause = 100ms;
 // How often a wait looks whether the target is still there.
 constexpr auto presenceCheck = 20ms;
 // The settle time for a window that cannot be pinged.
@@ -186,7 +194,11 @@ private:
         const auto &atoms = m_x->atoms();
         XSelectInput(display, m_x->root(), StructureNotifyMask | SubstructureNotifyMask);
         bool ok = true;
+        auto pause = minimumPause;
         for (int round = 0; ok && round < pingRounds; ++round) {
+            if (round > 0)
+                m_x->waitUntil(std::min(deadline, Clock::now() + pause), [] { return false; });
+            const auto start = Clock::now();
             const long serial = pingSerialBase + ++m_pingSerial;
             XEvent ping{};
             ping.xclient.type = ClientMessage;
@@ -229,6 +241,10 @@ private:
                         answered = true;
                 });
             ok = ok && answered;
+            pause = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   2 * (Clock::now() - start)),
+                               std::chrono::milliseconds(minimumPause),
+                               std::chrono::milliseconds(maximumPause));
         }
         XSelectInput(display, m_x->root(), NoEventMask);
         // Events selected until now are of no further use.

@@ -264,6 +264,22 @@ TEST_F(Toolbox, TheOptionsWindowOpensBesideTheToolbox)
     }));
 }
 
+TEST_F(Toolbox, ARightPressOnExitOpensItsHelpTopicAndTheToolboxStays)
+{
+    const QString toolbox = toolboxWindow();
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), toolbox,
+             QString::number(8 * 24 + 12), QString::number(24 + 12), QStringLiteral("click"),
+             QStringLiteral("3")});
+    QString help;
+    ASSERT_TRUE(waitUntil([&] {
+        help = windowsTitled(QStringLiteral("Zandle Help - Exit")).value(0);
+        return !help.isEmpty();
+    }));
+    saveScreenshot(help, QStringLiteral("help"));
+    EXPECT_EQ(toolboxWindow(), toolbox);
+    xdotool({QStringLiteral("windowclose"), help});
+}
+
 TEST_F(Toolbox, ExitClosesTheToolboxAndTheMenuItemOpensItAgain)
 {
     clickToolboxButton(1, 8); // cmdExit

@@ -143,11 +143,8 @@ private slots:
         QFETCH(QString, keystrokes);
         QFETCH(QString, expected);
         QVERIFY(m_shared.setText(Editor, QString()));
-        fprintf(stderr, "TRACE ---- row %s\n", QTest::currentDataTag());
         QVERIFY(typeIntoEditor(keystrokes.toUtf8().constData()));
-        const QString ans = m_shared.answered(Editor).text;
-        if (ans != expected) fprintf(stderr, "TRACE mismatch; text now: %s\n", qPrintable(m_shared.text(Editor)));
-        QCOMPARE(ans, expected);
+        QCOMPARE(m_shared.answered(Editor).text, expected);
     }
 
     void fiveHundredUpPressesArriveWhole()

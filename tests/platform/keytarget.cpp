@@ -65,19 +65,6 @@ public:
         if (type != "xcb_generic_event_t" || m_ping == XCB_NONE)
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        static const bool trace = qEnvironmentVariableIsSet("TRACE");
-        if (trace) {
-            const int t = event->response_type & 0x7f;
-            if (t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) {
-                auto *k = static_cast<const xcb_key_press_event_t *>(message);
-                fprintf(stderr, "TRACE %s %d win %u focusqt %p\n", t == XCB_KEY_PRESS ? "press" : "release", k->detail, k->event, static_cast<void *>(QGuiApplication::focusWindow()));
-            } else if (t == XCB_FOCUS_IN || t == XCB_FOCUS_OUT) {
-                auto *f = static_cast<const xcb_focus_in_event_t *>(message);
-                fprintf(stderr, "TRACE focus%s win %u detail %d mode %d\n", t == XCB_FOCUS_IN ? "in" : "out", f->event, f->detail, f->mode);
-            } else if (t == XCB_CLIENT_MESSAGE) {
-                fprintf(stderr, "TRACE client message\n");
-            }
-        }
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
             return false;
         const auto *client = static_cast<const xcb_client_message_event_t *>(message);

@@ -1,0 +1,331 @@
+// The object model on a private session bus, with add-ins started by their bus names.
+#include "devhost/addinmanagerdialog.h"
+#include "devhost/codeeditor.h"
+#include "devhost/dbusaddinloader.h"
+#include "devhost/formview.h"
+#include "devhost/mainwindow.h"
+#include "devhost/objectmodel.h"
+
+#include <QAction>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace devhost;
+
+namespace {
+
+const QString fake = QStringLiteral("DevhostTest.FakeAddIn");
+const QString failing = QStringLiteral("DevhostTest.FailingAddIn");
+const QString vanishing = QStringLiteral("DevhostTest.VanishingAddIn");
+const QString missing = QStringLiteral("DevhostTest.Missing");
+
+QString logOf(const QString &progId)
+{
+    QFile file(qEnvironmentVariable("DEVHOST_TEST_LOG") + u'/' + progId + QStringLiteral(".log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool onBus(const QString &name)
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
+}
+
+// A peer of its own on the bus, as an add-in is; its calls wait with the
+// event loop running, since the host lives in this process too.
+class Peer
+{
+public:
+    explicit Peer(const QString &name)
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
+    {
+    }
+    ~Peer() { QDBusConnection::disconnectFromBus(m_bus.name()); }
+
+    QDBusMessage call(const QString &path, const QString &interface, const QString &method,
+                      const QVariantList &args = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
+                                                              path, interface, method);
+        message.setArguments(args);
+        QDBusPendingCallWatcher watcher(m_bus.asyncCall(message, 10000));
+        const QDeadlineTimer deadline(15000);
+        while (!watcher.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return watcher.reply();
+    }
+    QVariant value(const QString &path, const QString &interface, const QString &method,
+                   const QVariantList &args = {})
+    {
+        const QDBusMessage reply = call(path, interface, method, args);
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0) : QVariant();
+    }
+    QString object(const QString &path, const QString &interface, const QString &method,
+                   const QVariantList &args = {})
+    {
+        return value(path, interface, method, args).value<QDBusObjectPath>().path();
+    }
+    QString name() const { return m_bus.baseService(); }
+
+private:
+    QDBusConnection m_bus;
+};
+
+QVariant variant(const QVariant &v) { return QVariant::fromValue(QDBusVariant(v)); }
+
+} // namespace
+
+class DBusTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DBusAddInLoader> m_loader;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<ObjectModel> m_model;
+
+    QStringList captions() const
+    {
+        QStringList list;
+        for (const AddInMenu::Item &item : m_window->addInMenu().items())
+            list << item.caption;
+        return list;
+    }
+    AddIns::State state(const QString &progId) const { return m_window->addIns().entry(progId)->state; }
+    QAction *menuAction(const QString &caption) const
+    {
+        for (QAction *action : m_window->mnuAddIns->actions())
+            if (action->text() == caption)
+                return action;
+        return nullptr;
+    }
+    QString warningText() const
+    {
+        QStringList texts;
+        for (const QMessageBox *box : m_window->findChildren<QMessageBox *>(QStringLiteral("msgWarning")))
+            texts << box->text();
+        return texts.join(u'\n');
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run under dbus-run-session");
+    }
+
+    void init()
+    {
+        QFile ini(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/VB.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Add-Ins32]\r\nDevhostTest.FakeAddIn=1\r\nDevhostTest.FailingAddIn=0\r\n"
+                  "DevhostTest.VanishingAddIn=0\r\nDevhostTest.Missing=0\r\n");
+        ini.close();
+        QFile::remove(qEnvironmentVariable("DEVHOST_TEST_LOG") + u'/' + fake + QStringLiteral(".log"));
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        m_loader = std::make_unique<DBusAddInLoader>(bus, QString::fromLatin1(ObjectModel::applicationPath));
+        m_window = std::make_unique<MainWindow>(*m_loader, ini.fileName().toStdString());
+        m_model = std::make_unique<ObjectModel>(*m_window, bus);
+        QVERIFY(m_model->publish());
+        m_window->newProject();
+        m_window->show();
+        m_window->startAddIns();
+        QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Loaded, 20000);
+        QTRY_COMPARE(captions(), QStringList{QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")});
+    }
+
+    void cleanup()
+    {
+        QSignalSpy finished(m_window.get(), &MainWindow::finished);
+        m_window->close();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        m_model.reset();
+        m_window.reset();
+        m_loader.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!onBus(fake) && !onBus(vanishing), 10000);
+    }
+
+    void aMenuClickReachesTheAddIn()
+    {
+        QAction *item = menuAction(QStringLiteral("Fake &Item of DevhostTest.FakeAddIn"));
+        QVERIFY(item);
+        item->trigger();
+        QTRY_VERIFY(captions().contains(QStringLiteral("Clicked")));
+        QCOMPARE(logOf(fake), QStringLiteral("ConnectAddIn\nAfterClick\n"));
+    }
+
+    void hostCaptionIsTheMainWindowsTitle()
+    {
+        Peer peer(QStringLiteral("caption"));
+        const QString project = peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                                            QStringLiteral("ActiveProject"));
+        const QString windows = peer.object(project, QStringLiteral("VBIDE.Project"), QStringLiteral("Windows"));
+        const QString first = peer.object(windows, QStringLiteral("VBIDE.Windows"), QStringLiteral("Item"), {0});
+        const QVariant caption = peer.value(first, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                            QStringLiteral("Get"), {QStringLiteral("VBIDE.Window"), QStringLiteral("Caption")});
+        QCOMPARE(caption.value<QDBusVariant>().variant().toString(), m_window->windowTitle());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Project1 - devhost [design]"));
+    }
+
+    void aFormIsBuiltThroughTheObjectModel()
+    {
+        Peer peer(QStringLiteral("builder"));
+        const QString project = peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                                            QStringLiteral("ActiveProject"));
+        const QString form = peer.object(project, QStringLiteral("VBIDE.Project"), QStringLiteral("AddForm"));
+        QVERIFY(!form.isEmpty());
+        const QString f = QStringLiteral("VBIDE.Form");
+        QCOMPARE(peer.call(form, f, QStringLiteral("SetProperty"), {QStringLiteral("caption"), variant(QStringLiteral("My App Name"))}).type(),
+                 QDBusMessage::ReplyMessage);
+        peer.call(form, f, QStringLiteral("SetProperty"), {QStringLiteral("backcolor"), variant(8421376)});
+        const QString label = peer.object(form, f, QStringLiteral("AddControl"), {QStringLiteral("label")});
+        const QString c = QStringLiteral("VBIDE.Control");
+        peer.call(label, c, QStringLiteral("SetFontItem"), {QStringLiteral("name"), variant(QStringLiteral("Times New Roman"))});
+        peer.call(label, c, QStringLiteral("SetFontItem"), {QStringLiteral("size"), variant(QVariant::fromValue<short>(28))});
+        peer.call(label, c, QStringLiteral("SetProperty"), {QStringLiteral("caption"), variant(QStringLiteral("The Zandle"))});
+
+        const auto controls = peer.value(form, f, QStringLiteral("Controls")).value<QDBusArgument>();
+        QList<QDBusObjectPath> paths;
+        controls >> paths;
+        QCOMPARE(paths.size(), 1);
+        QCOMPARE(paths[0].path(), label);
+        QCOMPARE(peer.value(label, c, QStringLiteral("Property"), {QStringLiteral("Caption")}).value<QDBusVariant>().variant(),
+                 QVariant(QStringLiteral("The Zandle")));
+        QCOMPARE(peer.value(form, f, QStringLiteral("Property"), {QStringLiteral("BackColor")}).value<QDBusVariant>().variant(),
+                 QVariant(8421376));
+
+        QCOMPARE(peer.call(form, f, QStringLiteral("SetProperty"), {QStringLiteral("nosuch"), variant(1)}).errorName(),
+                 QStringLiteral("VBIDE.Error.E438"));
+        QCOMPARE(peer.call(form, f, QStringLiteral("SetProperty"), {QStringLiteral("borderstyle"), variant(QStringLiteral("x"))}).errorName(),
+                 QStringLiteral("VBIDE.Error.E380"));
+        QCOMPARE(peer.call(form, f, QStringLiteral("AddControl"), {QStringLiteral("gauge")}).errorName(),
+                 QStringLiteral("VBIDE.Error.E438"));
+        const QDBusMessage unknown = peer.call(label, c, QStringLiteral("Property"), {QStringLiteral("nosuch")});
+        QCOMPARE(unknown.errorName(), QStringLiteral("VBIDE.Error.E438"));
+        QCOMPARE(unknown.errorMessage(), QStringLiteral("Object doesn't support this property or method"));
+
+        // The host shows the form with its control.
+        Component *component = m_window->activeProject()->components().back().get();
+        FormView *view = m_window->formView(*component);
+        QVERIFY(view);
+        auto *shown = view->findChild<QLabel *>(QStringLiteral("Label1"));
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), QStringLiteral("The Zandle"));
+        QCOMPARE(shown->font().family(), QFont(QStringLiteral("Times New Roman")).family());
+    }
+
+    void onlyTheConnectingPeerCanDisconnectItsClicks()
+    {
+        Peer owner(QStringLiteral("owner"));
+        Peer other(QStringLiteral("other"));
+        const QString items = owner.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                                           QStringLiteral("AddInMenuItems"));
+        const QString item = owner.object(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Add"), {QStringLiteral("Mine")});
+        const QString m = QStringLiteral("VBIDE.MenuItem");
+        bool ok = false;
+        const int cookie = owner.value(item, m, QStringLiteral("ConnectEvents"), {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/H")))})
+                               .toInt(&ok);
+        QVERIFY(ok);
+        QCOMPARE(other.call(item, m, QStringLiteral("DisconnectEvents"), {cookie}).errorName(), QStringLiteral("VBIDE.Error.E5"));
+        QCOMPARE(owner.call(item, m, QStringLiteral("DisconnectEvents"), {cookie}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(owner.call(item, m, QStringLiteral("DisconnectEvents"), {cookie}).errorName(), QStringLiteral("VBIDE.Error.E5"));
+        // Items of a peer that leaves the bus go with it.
+        QVERIFY(captions().contains(QStringLiteral("Mine")));
+        QDBusConnection::disconnectFromBus(owner.name().isEmpty() ? QString() : QStringLiteral("owner"));
+        QTRY_VERIFY(!captions().contains(QStringLiteral("Mine")));
+    }
+
+    void codePaneTextAndSelectionCountCrLf()
+    {
+        Peer peer(QStringLiteral("pane"));
+        const QString pane = peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                                         QStringLiteral("ActiveCodePane"));
+        const QString p = QStringLiteral("VBIDE.CodePane");
+        peer.call(pane, p, QStringLiteral("SetText"), {QStringLiteral("Sub A()\r\nEnd Sub")});
+        QCOMPARE(m_window->activeEditor()->toPlainText(), QStringLiteral("Sub A()\nEnd Sub"));
+        QCOMPARE(peer.value(pane, p, QStringLiteral("Text")).toString(), QStringLiteral("Sub A()\r\nEnd Sub"));
+        peer.call(pane, p, QStringLiteral("SetSelection"), {9, 3});
+        QCOMPARE(m_window->activeEditor()->textCursor().selectedText(), QStringLiteral("End"));
+        const QDBusMessage selection = peer.call(pane, p, QStringLiteral("Selection"));
+        QCOMPARE(selection.arguments(), (QVariantList{9, 3}));
+    }
+
+    void badCallsGetTheNamedErrors()
+    {
+        Peer peer(QStringLiteral("bad"));
+        QCOMPARE(peer.call(QStringLiteral("/Projects/999"), QStringLiteral("VBIDE.Project"), QStringLiteral("AddForm")).errorName(),
+                 QStringLiteral("VBIDE.Error.E9"));
+        const QString items = QStringLiteral("/VBInstance/AddInMenu/MenuItems");
+        QCOMPARE(peer.call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Item"), {7}).errorName(),
+                 QStringLiteral("VBIDE.Error.E9"));
+        QCOMPARE(peer.call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Item"), {QStringLiteral("0")}).errorName(),
+                 QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QCOMPARE(peer.call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Remove"),
+                           {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/VBInstance")))})
+                     .errorName(),
+                 QStringLiteral("VBIDE.Error.E9"));
+        QCOMPARE(peer.call(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"), QStringLiteral("Nothing")).errorName(),
+                 QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+        const QString xml = peer.value(QStringLiteral("/VBInstance"), QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                       QStringLiteral("Introspect"))
+                                .toString();
+        QVERIFY(xml.contains(QStringLiteral("<interface name=\"VBIDE.Application\">")));
+        QVERIFY(xml.contains(QStringLiteral("<node name=\"AddInMenu\"/>")));
+    }
+
+    void addInsThatCannotBeCreatedAreReported_data()
+    {
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("connect_refused") << failing << "refused on purpose";
+        QTest::addRow("no_such_bus_name") << missing << "no program offers it";
+    }
+
+    void addInsThatCannotBeCreatedAreReported()
+    {
+        QFETCH(QString, progId);
+        QFETCH(QString, reason);
+        m_window->addIns().setWanted(progId, true);
+        QTRY_COMPARE_WITH_TIMEOUT(state(progId), AddIns::State::Unloaded, 20000);
+        QTRY_VERIFY2(warningText().contains(reason), qPrintable(warningText()));
+        QVERIFY(warningText().contains(QStringLiteral("The add-in %1 could not be loaded").arg(progId)));
+    }
+
+    void anAddInThatVanishesLosesItsItems()
+    {
+        m_window->addIns().setWanted(vanishing, true);
+        const QString caption = QStringLiteral("Fake &Item of DevhostTest.VanishingAddIn");
+        QTRY_VERIFY_WITH_TIMEOUT(menuAction(caption), 20000);
+        menuAction(caption)->trigger();
+        QTRY_VERIFY(!menuAction(caption));
+        QTRY_COMPARE(state(vanishing), AddIns::State::Unloaded);
+        QTRY_VERIFY(warningText().contains(QStringLiteral("DevhostTest.VanishingAddIn has left the session bus")));
+        QVERIFY(menuAction(QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")));
+    }
+
+    void unloadingAndClosingDisconnectWithTheirModes()
+    {
+        m_window->addIns().setWanted(fake, false);
+        QTRY_COMPARE(state(fake), AddIns::State::Unloaded);
+        QTRY_VERIFY(captions().isEmpty());
+        QVERIFY(logOf(fake).endsWith(QStringLiteral("DisconnectAddIn 0\n")));
+
+        m_window->addIns().setWanted(fake, true);
+        QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Loaded, 20000);
+        QSignalSpy finished(m_window.get(), &MainWindow::finished);
+        m_window->close();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(logOf(fake).endsWith(QStringLiteral("ConnectAddIn\nDisconnectAddIn 1\n")));
+    }
+};
+
+QTEST_MAIN(DBusTest)
+#include "dbus_test.moc"
