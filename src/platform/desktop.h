@@ -25,10 +25,12 @@ public:
 
     // The visible top-level window whose title equals the caption, case
     // included; when none does, the topmost one whose title begins with it.
+    // Hidden (unmapped) windows never match, nor does an empty caption.
     virtual std::optional<WindowId> findTopLevel(const QString &caption) = 0;
 
     // Raises and activates the window and waits, up to the timeout, until it
-    // holds the input focus. False when it did not get it in time.
+    // holds the input focus. False when it did not get it in time or is gone.
+    // This program's events run while it waits.
     virtual bool activate(WindowId window, std::chrono::milliseconds timeout) = 0;
 
     // The window that holds the input focus now (its top-level), if any.
@@ -36,11 +38,17 @@ public:
 
     // Sends the key events to whatever window has the focus, through the
     // X server's test extension, and returns once the server has them.
+    // Characters that no key of the keyboard carries are sent on spare key
+    // codes, which waitProcessed() gives back once the target has them.
     virtual void sendKeys(const std::vector<keys::KeyEvent> &events) = 0;
 
     // Waits, up to the timeout, until the target window has handled every
     // event sent so far (round trips to the target while this program's own
-    // event loop keeps running). False when the target did not answer.
+    // event loop keeps running, so that it can serve the target, e.g. with
+    // our clipboard). A window that cannot be asked gets a short settle time.
+    // False when the target did not answer in time or is gone. What the
+    // target did is done; our own view of it (the clipboard's new owner)
+    // arrives through our own events.
     virtual bool waitProcessed(WindowId target, std::chrono::milliseconds timeout) = 0;
 
     // The title of a top-level window, empty when it has none or is gone.

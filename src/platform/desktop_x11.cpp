@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace zandle::platform {
 
@@ -94,7 +96,7 @@ public:
         if (m_x->wmSupports(atoms.netActiveWindow)) {
             auto lastRequest = Clock::time_point{};
             bool gone = false;
-            const bool done = m_x->waitUntil(deadline, [&] {
+            const bool done = wait(deadline, [&] {
                 if (isActive(window) && holdsFocus(window))
                     return true;
                 gone = !m_x->exists(window);
@@ -113,7 +115,14 @@ public:
         XRaiseWindow(display, window);
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
         XFlush(display);
-        return m_x->waitUntil(deadline, [&] { return holdsFocus(window); });
+        bool gone = false;
+        const bool done = wait(deadline, [&] {
+            if (holdsFocus(window))
+                return true;
+            gone = !m_x->exists(window);
+            return gone;
+        });
+        return done && !gone;
     }
 
     std::optional<WindowId> activeWindow() override
@@ -150,8 +159,7 @@ public:
                 answered = roundTrips(window, deadline);
             } else {
                 // Nothing to ask: give it a short time to handle the keys.
-                m_x->waitUntil(std::min(deadline, Clock::now() + settleTime),
-                               [] { return false; });
+                wait(std::min(deadline, Clock::now() + settleTime), [] { return false; });
                 answered = m_x->exists(window);
             }
             gone = !answered && !m_x->exists(window);
@@ -187,17 +195,20 @@ private:
 
     // _NET_WM_PING round trips to the target, while our own event loop runs.
     // The target answers on the root window; false when it did not answer
-    // every round before the deadline or went away.
+    // every round before the deadline or went away. Waits may nest (our
+    // event loop runs inside them): every wait files the replies it reads,
+    // and root events stay selected until the outermost wait ends.
     bool roundTrips(Window window, Clock::time_point deadline)
     {
         Display *display = m_x->display();
         const auto &atoms = m_x->atoms();
-        XSelectInput(display, m_x->root(), StructureNotifyMask | SubstructureNotifyMask);
+        if (m_rootWatchers++ == 0)
+            XSelectInput(display, m_x->root(), StructureNotifyMask | SubstructureNotifyMask);
         bool ok = true;
         auto pause = minimumPause;
         for (int round = 0; ok && round < pingRounds; ++round) {
             if (round > 0)
-                m_x->waitUntil(std::min(deadline, Clock::now() + pause), [] { return false; });
+                wait(std::min(deadline, Clock::now() + pause), [] { return false; });
             const auto start = Clock::now();
             const long serial = pingSerialBase + ++m_pingSerial;
             XEvent ping{};
@@ -214,47 +225,66 @@ private:
                 ok = false;
                 break;
             }
-            bool answered = false;
             bool gone = false;
             auto lastCheck = Clock::now();
-            ok = m_x->waitUntil(
-                deadline,
-                [&] {
-                    if (answered)
-                        return true;
-                    if (Clock::now() - lastCheck >= presenceCheck) {
-                        lastCheck = Clock::now();
-                        gone = !m_x->exists(window);
-                    }
-                    return gone;
-                },
-                [&](const XEvent &event) {
-                    if (event.type == DestroyNotify && event.xdestroywindow.window == window)
-                        gone = true;
-                    if (event.type != ClientMessage || event.xclient.window != m_x->root() ||
-                        event.xclient.message_type != atoms.wmProtocols ||
-                        event.xclient.format != 32)
-                        return;
-                    const auto &data = event.xclient.data.l;
-                    if (static_cast<Atom>(data[0]) == atoms.netWmPing && data[1] == serial &&
-                        static_cast<Window>(data[2]) == window)
-                        answered = true;
-                });
-            ok = ok && answered;
+            const auto answered = [&] {
+                return std::find(m_replies.begin(), m_replies.end(), serial) != m_replies.end();
+            };
+            ok = wait(deadline, [&] {
+                if (answered())
+                    return true;
+                if (Clock::now() - lastCheck >= presenceCheck) {
+                    lastCheck = Clock::now();
+                    gone = !m_x->exists(window);
+                }
+                return gone;
+            });
+            ok = ok && answered();
+            std::erase(m_replies, serial);
             pause = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(
                                    2 * (Clock::now() - start)),
                                std::chrono::milliseconds(minimumPause),
                                std::chrono::milliseconds(maximumPause));
         }
-        XSelectInput(display, m_x->root(), NoEventMask);
-        // Events selected until now are of no further use.
-        XSync(display, True);
+        if (--m_rootWatchers == 0) {
+            XSelectInput(display, m_x->root(), NoEventMask);
+            XSync(display, False);
+            // Late replies and root events of ours are of no further use.
+            while (XPending(display) > 0) {
+                XEvent event{};
+                XNextEvent(display, &event);
+            }
+            m_replies.clear();
+        }
         return ok;
+    }
+
+    // Every wait of ours files the ping replies it reads, so that a wait that
+    // runs inside another (from our event loop) leaves the outer one its own.
+    bool wait(Clock::time_point deadline, const std::function<bool()> &predicate)
+    {
+        return m_x->waitUntil(deadline, predicate,
+                              [this](const XEvent &event) { fileReply(event); });
+    }
+
+    // Files a ping reply of ours, whichever wait reads it.
+    void fileReply(const XEvent &event)
+    {
+        const auto &atoms = m_x->atoms();
+        if (event.type != ClientMessage || event.xclient.window != m_x->root() ||
+            event.xclient.message_type != atoms.wmProtocols || event.xclient.format != 32)
+            return;
+        const auto &data = event.xclient.data.l;
+        if (static_cast<Atom>(data[0]) == atoms.netWmPing && data[1] > pingSerialBase &&
+            data[1] <= pingSerialBase + m_pingSerial)
+            m_replies.push_back(data[1]);
     }
 
     std::unique_ptr<XConnection> m_x;
     XKeySender m_keys;
     long m_pingSerial = 0;
+    std::vector<long> m_replies; // serials answered and not yet taken
+    int m_rootWatchers = 0;
 };
 
 } // namespace

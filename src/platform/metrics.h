@@ -6,7 +6,9 @@ class QScreen;
 
 namespace zandle::platform {
 
-// Sizes of a top-level window's decoration, in pixels.
+// Sizes of a top-level window's decoration, in pixels. The caption height
+// includes the thin border under the title bar, so that caption - border +
+// 2 frames is the whole height the decoration adds to a window.
 struct SystemMetrics
 {
     int captionHeight = 18; // the title bar
@@ -25,8 +27,9 @@ struct ScreenTwips
     double twipsPerPixelY = 15;
 };
 
-// The window manager's frame sizes read from the desktop, with the defaults
-// above where no window manager tells them.
+// The window manager's frame sizes (_NET_FRAME_EXTENTS of the window when it
+// is framed, else of a fixed-size window like the toolbox), with the
+// defaults above where no window manager tells them.
 SystemMetrics systemMetrics(const QWidget *window = nullptr);
 
 // The primary screen (or the window's screen) measured in twips, from its
@@ -38,7 +41,10 @@ int twipsToPixels(double twips, double twipsPerPixel);
 double pixelsToTwips(int pixels, double twipsPerPixel);
 
 // Makes a top-level window stay above every window that is not topmost,
-// keeping its place and size.
+// keeping its place and size; it works before the window is first shown,
+// while it is shown and while it is hidden (then from its next show). The
+// widget's windowFlags() then include Qt::WindowStaysOnTopHint. Without a
+// window manager nothing keeps it on top: it is raised once.
 void setTopmost(QWidget *window);
 
 } // namespace zandle::platform

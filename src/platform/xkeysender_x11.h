@@ -35,7 +35,6 @@ public:
     // before the key codes are given back and used again.
     void send(const std::vector<keys::KeyEvent> &events, const std::function<void()> &catchUp);
 
-    bool usesSpareKeys() const { return !m_spares.empty(); }
     // Gives every borrowed key code back its empty mapping.
     void restoreSpareKeys();
 

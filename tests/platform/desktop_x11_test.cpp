@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -197,6 +198,20 @@ private slots:
         QCOMPARE(m_shared.answered(Editor).copies, copies + 1);
         QVERIFY(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == text; },
                                 patienceMs));
+    }
+
+    // Our event loop runs during a wait, so a wait may start inside another.
+    void nestedWaitsBothSucceed()
+    {
+        bool inner = false;
+        bool innerRan = false;
+        QTimer::singleShot(0, this, [&] {
+            innerRan = true;
+            inner = m_desktop->waitProcessed(shared(Alpha), patience);
+        });
+        QVERIFY(m_desktop->waitProcessed(shared(Editor), patience));
+        QVERIFY(innerRan);
+        QVERIFY(inner);
     }
 
     void hungTargetTimesOutThenAnswers()
