@@ -59,8 +59,9 @@ void AddInManagerDialog::showEvent(QShowEvent *event)
 void AddInManagerDialog::fill()
 {
     m_filling = true;
-    const QString current = lstAddIns->currentItem() ? lstAddIns->currentItem()->data(Qt::UserRole).toString()
-                                                     : QString();
+    const QString current = lstAddIns->currentItem()
+                                ? lstAddIns->currentItem()->data(Qt::UserRole).toString()
+                                : QString();
     lstAddIns->clear();
     for (const AddIns::Entry &e : m_addIns.entries()) {
         QString label = e.progId;
@@ -71,9 +72,11 @@ void AddInManagerDialog::fill()
         auto *item = new QListWidgetItem(label, lstAddIns);
         item->setData(Qt::UserRole, e.progId);
         const bool busy = e.state == AddIns::State::Loading || e.state == AddIns::State::Unloading;
-        item->setFlags(busy ? Qt::ItemIsSelectable : Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(e.state == AddIns::State::Loaded || e.state == AddIns::State::Loading ? Qt::Checked
-                                                                                                   : Qt::Unchecked);
+        item->setFlags(busy ? Qt::ItemIsSelectable
+                            : Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(e.state == AddIns::State::Loaded || e.state == AddIns::State::Loading
+                                ? Qt::Checked
+                                : Qt::Unchecked);
         if (e.progId == current)
             lstAddIns->setCurrentItem(item);
     }

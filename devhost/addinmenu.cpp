@@ -15,7 +15,8 @@ int AddInMenu::add(const QString &caption, const QString &owner)
 
 bool AddInMenu::remove(int id)
 {
-    const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const Item &i) { return i.id == id; });
+    const auto it =
+        std::find_if(m_items.begin(), m_items.end(), [&](const Item &i) { return i.id == id; });
     if (it == m_items.end())
         return false;
     m_items.erase(it);
@@ -26,7 +27,8 @@ bool AddInMenu::remove(int id)
 
 const AddInMenu::Item *AddInMenu::item(int id) const
 {
-    const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const Item &i) { return i.id == id; });
+    const auto it =
+        std::find_if(m_items.begin(), m_items.end(), [&](const Item &i) { return i.id == id; });
     return it == m_items.end() ? nullptr : &*it;
 }
 
@@ -88,9 +90,10 @@ void AddInMenu::removePeer(const QString &peer)
 
 bool AddInMenu::knowsPeer(const QString &peer) const
 {
-    return std::any_of(m_items.begin(), m_items.end(), [&](const Item &i) { return i.owner == peer; })
-           || std::any_of(m_bindings.begin(), m_bindings.end(),
-                          [&](const Binding &b) { return b.peer == peer; });
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&](const Item &i) { return i.owner == peer; }) ||
+           std::any_of(m_bindings.begin(), m_bindings.end(),
+                       [&](const Binding &b) { return b.peer == peer; });
 }
 
 void AddInMenu::click(int id)

@@ -17,7 +17,10 @@ QString pathText(const std::filesystem::path &path)
     return QString::fromStdString(path.string());
 }
 
-std::string ansi(const QString &text) { return zandle::toAnsi(text); }
+std::string ansi(const QString &text)
+{
+    return zandle::toAnsi(text);
+}
 
 } // namespace
 
@@ -26,12 +29,10 @@ AddIns::AddIns(AddInLoader *loader, std::filesystem::path iniFile, QObject *pare
 {
     connect(m_loader, &AddInLoader::loaded, this, &AddIns::onLoaded);
     connect(m_loader, &AddInLoader::loadFailed, this, &AddIns::onLoadFailed);
-    connect(m_loader, &AddInLoader::unloaded, this, [this](const QString &progId, const QString &) {
-        onUnloaded(progId);
-    });
-    connect(m_loader, &AddInLoader::vanished, this, [this](const QString &progId, const QString &) {
-        onVanished(progId);
-    });
+    connect(m_loader, &AddInLoader::unloaded, this,
+            [this](const QString &progId, const QString &) { onUnloaded(progId); });
+    connect(m_loader, &AddInLoader::vanished, this,
+            [this](const QString &progId, const QString &) { onVanished(progId); });
 }
 
 AddIns::Entry *AddIns::find(const QString &progId)
@@ -65,7 +66,8 @@ QString AddIns::refresh()
         problem = tr("VB.INI was not found in %1, so there are no add-ins to list.")
                       .arg(pathText(m_iniFile.parent_path()));
     } else if (!file.open(QIODevice::ReadOnly)) {
-        problem = tr("VB.INI (%1) cannot be read: %2. No add-ins are listed.").arg(path, file.errorString());
+        problem = tr("VB.INI (%1) cannot be read: %2. No add-ins are listed.")
+                      .arg(path, file.errorString());
     } else {
         file.close();
         for (const std::string &key : zandle::profile::readKeys(m_iniFile, section))
@@ -192,7 +194,8 @@ void AddIns::onLoadFailed(const QString &progId, const QString &reason)
     // The box the user ticked is clear again: so is the setting.
     if (m_tickedByUser.remove(progId.toLower()))
         write(e.progId, "0");
-    emit message(Severity::Warning, tr("The add-in %1 could not be loaded: %2").arg(e.progId, reason));
+    emit message(Severity::Warning,
+                 tr("The add-in %1 could not be loaded: %2").arg(e.progId, reason));
     emit changed();
 }
 

@@ -24,8 +24,18 @@ class AddIns : public QObject
     Q_OBJECT
 
 public:
-    enum class State { Unloaded, Loading, Loaded, Unloading };
-    enum class Severity { Info, Warning };
+    enum class State
+    {
+        Unloaded,
+        Loading,
+        Loaded,
+        Unloading
+    };
+    enum class Severity
+    {
+        Info,
+        Warning
+    };
     struct Entry
     {
         QString progId;

@@ -94,7 +94,8 @@ void CodeEditor::pushSelection()
         return;
     const QTextCursor cursor = textCursor();
     m_syncing = true;
-    m_component.setSelection(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    m_component.setSelection(cursor.selectionStart(),
+                             cursor.selectionEnd() - cursor.selectionStart());
     m_syncing = false;
 }
 
@@ -122,8 +123,8 @@ void CodeEditor::insertFromMimeData(const QMimeData *source)
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Enter would put a line separator inside a line; code has line breaks only.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & Qt::ShiftModifier)) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & Qt::ShiftModifier)) {
         textCursor().insertText(QStringLiteral("\n"));
         ensureCursorVisible();
         return;

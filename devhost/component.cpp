@@ -56,8 +56,8 @@ void Component::setName(const QString &name)
 {
     if (name == m_name)
         return;
-    if (!isIdentifier(name) || (m_nameTaken && m_nameTaken(this, name))
-        || (m_form && controlNameTaken(name, m_form.get())))
+    if (!isIdentifier(name) || (m_nameTaken && m_nameTaken(this, name)) ||
+        (m_form && controlNameTaken(name, m_form.get())))
         throw VbError(err::InvalidPropertyValue);
     m_name = name;
     if (m_form)
@@ -142,8 +142,8 @@ DesignObject *Component::addControl(const ClassInfo &info)
     for (const DesignObject *control : controls())
         if (control->classInfo() && control->classInfo()->property(u"TabIndex"))
             ++tabIndex;
-    DesignObject *control =
-        m_form->addChild(DesignObject::newControl(info, uniqueControlName(info.namePrefix), tabIndex));
+    DesignObject *control = m_form->addChild(
+        DesignObject::newControl(info, uniqueControlName(info.namePrefix), tabIndex));
     control->setId(m_nextControlId++);
     setDirty(true);
     emit designChanged();

@@ -23,7 +23,11 @@ class Component : public QObject
     Q_OBJECT
 
 public:
-    enum class Kind { Module, Form };
+    enum class Kind
+    {
+        Module,
+        Form
+    };
 
     Component(Kind kind, const QString &name, QObject *parent = nullptr);
     ~Component() override;

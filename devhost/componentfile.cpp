@@ -15,7 +15,10 @@ namespace devhost::componentfile {
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
 bool startsWithWord(QStringView trimmed, QStringView word)
 {
@@ -30,8 +33,8 @@ bool isVbNameLine(QStringView line)
     if (!startsWithWord(t, u"Attribute"))
         return false;
     const QStringView rest = t.sliced(9).trimmed();
-    return rest.startsWith(u"VB_Name", Qt::CaseInsensitive)
-           && (rest.size() == 7 || rest[7].isSpace() || rest[7] == u'=');
+    return rest.startsWith(u"VB_Name", Qt::CaseInsensitive) &&
+           (rest.size() == 7 || rest[7].isSpace() || rest[7] == u'=');
 }
 
 std::optional<QString> vbName(const QStringList &attributes)
@@ -85,7 +88,9 @@ public:
             property(*obj, line);
             ++i;
         }
-        error = QStringLiteral("the Begin line %1 (\"%2\") has no End").arg(beginAt + 1).arg(begin.trimmed());
+        error = QStringLiteral("the Begin line %1 (\"%2\") has no End")
+                    .arg(beginAt + 1)
+                    .arg(begin.trimmed());
         return nullptr;
     }
 
@@ -128,8 +133,8 @@ private:
         }
         ++i;
         PropertyEntry entry{words.value(1), {}, {}, lines};
-        if (entry.name.compare(u"Font", Qt::CaseInsensitive) == 0 && obj.classInfo()
-            && obj.classInfo()->property(u"Font") && depth == 0) {
+        if (entry.name.compare(u"Font", Qt::CaseInsensitive) == 0 && obj.classInfo() &&
+            obj.classInfo()->property(u"Font") && depth == 0) {
             if (const auto font = values::fontFromLines(lines.mid(1, lines.size() - 2)))
                 entry.value = QVariant::fromValue(*font);
         }
@@ -276,7 +281,8 @@ std::optional<QString> readAnsiFile(const QString &path, qint64 maxBytes, QStrin
         *error = QStringLiteral("%1 is not a text file").arg(path);
         return std::nullopt;
     }
-    return zandle::fromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return zandle::fromAnsi(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 ReadResult readFile(Component::Kind kind, const QString &path, const QString &fallbackName)
@@ -301,8 +307,9 @@ QString writeAnsiFile(const QString &path, const QString &text, bool *lossy)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-        || !file.commit())
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit())
         return QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
     return {};
 }

@@ -19,8 +19,8 @@ QString reason(const QDBusError &error)
         return QObject::tr("no program offers it on the session bus (%1)").arg(error.message());
     if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout)
         return QObject::tr("it did not answer in time");
-    if (error.type() == QDBusError::UnknownObject || error.type() == QDBusError::UnknownMethod
-        || error.type() == QDBusError::UnknownInterface)
+    if (error.type() == QDBusError::UnknownObject || error.type() == QDBusError::UnknownMethod ||
+        error.type() == QDBusError::UnknownInterface)
         return QObject::tr("the program on the bus is not this add-in (%1)").arg(error.message());
     return QObject::tr("%1 (%2)").arg(error.message(), error.name());
 }
@@ -33,28 +33,30 @@ DBusAddInLoader::DBusAddInLoader(QDBusConnection bus, QString applicationPath, Q
 {
     m_watcher->setConnection(m_bus);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
-    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString &peer) {
-        m_watcher->removeWatchedService(peer);
-        for (const QString &progId : m_peers.keys(peer)) {
-            m_peers.remove(progId);
-            emit vanished(progId, peer);
-        }
-    });
+    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            [this](const QString &peer) {
+                m_watcher->removeWatchedService(peer);
+                for (const QString &progId : m_peers.keys(peer)) {
+                    m_peers.remove(progId);
+                    emit vanished(progId, peer);
+                }
+            });
 }
 
 void DBusAddInLoader::load(const QString &progId)
 {
     const auto address = AddInLoader::address(progId);
     if (!address) {
-        emit loadFailed(progId, tr("\"%1\" is not a programmatic name of the form Project.Class").arg(progId));
+        emit loadFailed(
+            progId, tr("\"%1\" is not a programmatic name of the form Project.Class").arg(progId));
         return;
     }
     if (!m_bus.isConnected()) {
         emit loadFailed(progId, tr("there is no session bus"));
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(address->service, address->path, addInInterface,
-                                                       QStringLiteral("ConnectAddIn"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        address->service, address->path, addInInterface, QStringLiteral("ConnectAddIn"));
     call << m_bus.baseService() << QVariant::fromValue(QDBusObjectPath(m_applicationPath));
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, progId] {
@@ -79,8 +81,9 @@ void DBusAddInLoader::unload(const QString &progId, int mode)
         return;
     }
     // The unique name, so that an add-in that has gone is not started again.
-    QDBusMessage call = QDBusMessage::createMethodCall(peer, AddInLoader::address(progId)->path,
-                                                       addInInterface, QStringLiteral("DisconnectAddIn"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(peer, AddInLoader::address(progId)->path, addInInterface,
+                                       QStringLiteral("DisconnectAddIn"));
     call << mode;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, progId, peer] {

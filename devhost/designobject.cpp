@@ -12,9 +12,15 @@ namespace err = zandle::err;
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
-bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Entries kept only as text: the client area and scale of a new form.
 PropertyEntry textEntry(const char *name, const QString &text)
@@ -132,6 +138,20 @@ QVariant DesignObject::value(QStringView name) const
     const PropertyEntry *e = entry(name);
     if (e && e->value.isValid())
         return e->value;
+    if (isForm() && !e) {
+        // Files that give only the client area (as later versions of the
+        // host write them): the outer size and place follow from it.
+        static const std::pair<const char *, std::pair<const char *, double>> derived[] = {
+            {"Height", {"ClientHeight", 405}},
+            {"Width", {"ClientWidth", 120}},
+            {"Left", {"ClientLeft", -60}},
+            {"Top", {"ClientTop", -345}},
+        };
+        for (const auto &[outer, client] : derived)
+            if (info->name == QLatin1String(outer))
+                if (const auto v = rawNumber(QString::fromLatin1(client.first)))
+                    return *v + client.second;
+    }
     return info->defaultValue;
 }
 

@@ -17,9 +17,9 @@ namespace devhost {
 // a form file, or a property set through the object model.
 struct PropertyEntry
 {
-    QString name;      // as the file spells it; empty for a line that is no property
-    QVariant value;    // the value of a property the class knows; invalid when only its text is kept
-    QString text;      // the value text (after "=") when only the text is kept
+    QString name;   // as the file spells it; empty for a line that is no property
+    QVariant value; // the value of a property the class knows; invalid when only its text is kept
+    QString text;   // the value text (after "=") when only the text is kept
     QStringList lines; // the file lines it came from, written back as they are; empty once changed
 };
 

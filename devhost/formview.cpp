@@ -83,7 +83,10 @@ QString shownCaption(const QString &caption)
 }
 
 // For widgets that would read "&" as an access key.
-QString literal(const QString &caption) { return shownCaption(caption).replace(u'&', QStringLiteral("&&")); }
+QString literal(const QString &caption)
+{
+    return shownCaption(caption).replace(u'&', QStringLiteral("&&"));
+}
 
 double number(const DesignObject &o, const char *name)
 {
@@ -100,7 +103,10 @@ QString text(const DesignObject &o, const char *name)
     return v.isValid() ? v.toString() : QString();
 }
 
-int integer(const DesignObject &o, const char *name) { return o.value(QString::fromLatin1(name)).toInt(); }
+int integer(const DesignObject &o, const char *name)
+{
+    return o.value(QString::fromLatin1(name)).toInt();
+}
 
 Qt::Alignment alignment(const DesignObject &o)
 {
@@ -173,8 +179,10 @@ void FormView::addControls(const DesignObject &container, QWidget *parent, QPoin
 {
     for (const auto &child : container.children()) {
         const DesignObject &o = *child;
+        // Lines are painted by the form. FIXME: lines inside a frame or
+        // picture box are not drawn yet.
         if (o.classInfo() && o.classInfo()->property(u"X1"))
-            continue; // lines are painted
+            continue;
         const QString cls = o.className();
         const QString caption = text(o, "Caption");
         QWidget *w = nullptr;
@@ -250,14 +258,17 @@ void FormView::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), p.color(QPalette::Button));
         painter.setPen(p.color(QPalette::Dark));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        const QRect bar(m_client.left(), m_client.top() - titleHeight, m_client.width(), titleHeight - 1);
+        const QRect bar(m_client.left(), m_client.top() - titleHeight, m_client.width(),
+                        titleHeight - 1);
         painter.fillRect(bar, p.color(QPalette::Highlight));
         painter.setPen(p.color(QPalette::HighlightedText));
-        painter.drawText(bar.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        painter.drawText(bar.adjusted(4, 0, -4, 0),
+                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                          text(*form, "Caption"));
         if (form->value(u"ControlBox").toBool())
             painter.drawText(bar.adjusted(0, 0, -4, 0), Qt::AlignVCenter | Qt::AlignRight,
-                             form->value(u"MaxButton").toBool() || form->value(u"MinButton").toBool()
+                             form->value(u"MaxButton").toBool() ||
+                                     form->value(u"MinButton").toBool()
                                  ? QStringLiteral("_ \u25a1 \u00d7")
                                  : QStringLiteral("\u00d7"));
     }
@@ -272,8 +283,9 @@ void FormView::paintEvent(QPaintEvent *)
             continue;
         QPen pen(hostColor(o.value(u"BorderColor").value<quint32>(), p));
         pen.setWidth(std::max(1, integer(o, "BorderWidth")));
-        static const Qt::PenStyle styles[] = {Qt::NoPen, Qt::SolidLine, Qt::DashLine, Qt::DotLine,
-                                              Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine};
+        static const Qt::PenStyle styles[] = {Qt::NoPen,    Qt::SolidLine,   Qt::DashLine,
+                                              Qt::DotLine,  Qt::DashDotLine, Qt::DashDotDotLine,
+                                              Qt::SolidLine};
         pen.setStyle(styles[std::clamp(style, 0, 6)]);
         painter.setPen(pen);
         const QPoint from(twips::toPixelsX(number(o, "X1")), twips::toPixelsY(number(o, "Y1")));

@@ -40,7 +40,8 @@ public:
     // could not be opened).
     virtual void replaceProject(const QString &path,
                                 std::function<void(Project *, const QString &)> done) = 0;
-    virtual projectfile::SaveResult saveProject(const QString &path, projectfile::SaveMode mode) = 0;
+    virtual projectfile::SaveResult saveProject(const QString &path,
+                                                projectfile::SaveMode mode) = 0;
 };
 
 } // namespace devhost

@@ -18,23 +18,27 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A small development host that loads add-ins over D-Bus."));
+    parser.setApplicationDescription(
+        QStringLiteral("A small development host that loads add-ins over D-Bus."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption load(QStringLiteral("load"),
                                   QStringLiteral("Also load the add-in <ProgID> for this session."),
                                   QStringLiteral("ProgID"));
     parser.addOption(load);
-    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project file (.vbp) to open."),
+    parser.addPositionalArgument(QStringLiteral("project"),
+                                 QStringLiteral("The project file (.vbp) to open."),
                                  QStringLiteral("[PROJECT.vbp]"));
     parser.process(app);
 
     QDBusConnection bus = QDBusConnection::sessionBus();
-    devhost::DBusAddInLoader loader(bus, QString::fromLatin1(devhost::ObjectModel::applicationPath));
+    devhost::DBusAddInLoader loader(bus,
+                                    QString::fromLatin1(devhost::ObjectModel::applicationPath));
     devhost::MainWindow window(loader, zandle::profile::resolve("VB.INI"));
     devhost::ObjectModel model(window, bus);
-    QObject::connect(&model, &devhost::ObjectModel::notice, &window,
-                     [&window](const QString &text) { window.statusBar()->showMessage(text, 10000); });
+    QObject::connect(
+        &model, &devhost::ObjectModel::notice, &window,
+        [&window](const QString &text) { window.statusBar()->showMessage(text, 10000); });
     QObject::connect(&window, &devhost::MainWindow::finished, &app, &QCoreApplication::quit);
 
     const QStringList projects = parser.positionalArguments();

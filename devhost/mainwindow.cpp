@@ -33,7 +33,7 @@ namespace {
 constexpr int shutdownGraceMs = 3000;
 
 QAction *menuAction(QMenu *menu, const char *name, const QString &text,
-                   const QList<QKeySequence> &keys = {})
+                    const QList<QKeySequence> &keys = {})
 {
     QAction *action = menu->addAction(text);
     action->setObjectName(QLatin1String(name));
@@ -68,15 +68,17 @@ MainWindow::MainWindow(AddInLoader &loader, std::filesystem::path vbIni, QWidget
         m_codeOrder.push_back(sub);
     });
     connect(&m_addIns, &AddIns::message, this, &MainWindow::addInMessage);
-    connect(&m_loader, &AddInLoader::unloaded, this, [this](const QString &progId, const QString &peer) {
-        // The add-in's own items go with it, unless the same program still
-        // serves another add-in here.
-        const bool shared = std::any_of(m_addIns.entries().begin(), m_addIns.entries().end(), [&](const auto &e) {
-            return e.peer == peer && e.progId.compare(progId, Qt::CaseInsensitive) != 0;
-        });
-        if (!peer.isEmpty() && !shared)
-            m_menu.removePeer(peer);
-    });
+    connect(&m_loader, &AddInLoader::unloaded, this,
+            [this](const QString &progId, const QString &peer) {
+                // The add-in's own items go with it, unless the same program still
+                // serves another add-in here.
+                const bool shared = std::any_of(
+                    m_addIns.entries().begin(), m_addIns.entries().end(), [&](const auto &e) {
+                        return e.peer == peer && e.progId.compare(progId, Qt::CaseInsensitive) != 0;
+                    });
+                if (!peer.isEmpty() && !shared)
+                    m_menu.removePeer(peer);
+            });
     connect(&m_loader, &AddInLoader::vanished, this,
             [this](const QString &, const QString &peer) { m_menu.removePeer(peer); });
 
@@ -87,7 +89,8 @@ MainWindow::MainWindow(AddInLoader &loader, std::filesystem::path vbIni, QWidget
         connect(action, &QAction::triggered, this, [this, id] { m_menu.click(id); });
         m_menuActions.insert(id, action);
     });
-    connect(&m_menu, &AddInMenu::itemRemoved, this, [this](int id) { delete m_menuActions.take(id); });
+    connect(&m_menu, &AddInMenu::itemRemoved, this,
+            [this](int id) { delete m_menuActions.take(id); });
     connect(&m_menu, &AddInMenu::itemChanged, this, [this](int id) {
         const AddInMenu::Item *item = m_menu.item(id);
         if (QAction *action = m_menuActions.value(id); action && item) {
@@ -120,20 +123,24 @@ void MainWindow::buildMenus()
     mnuEdit = menuBar()->addMenu(tr("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEditUndo = menuAction(mnuEdit, "mnuEditUndo", tr("&Undo"), {QKeySequence::Undo});
-    mnuEditRedo = menuAction(mnuEdit, "mnuEditRedo", tr("&Redo"),
-                            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    mnuEditRedo = menuAction(
+        mnuEdit, "mnuEditRedo", tr("&Redo"),
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     mnuEdit->addSeparator();
     mnuEditCut = menuAction(mnuEdit, "mnuEditCut", tr("Cu&t"), {QKeySequence::Cut});
     mnuEditCopy = menuAction(mnuEdit, "mnuEditCopy", tr("&Copy"), {QKeySequence::Copy});
     mnuEditPaste = menuAction(mnuEdit, "mnuEditPaste", tr("&Paste"), {QKeySequence::Paste});
     mnuEdit->addSeparator();
-    mnuEditSelectAll = menuAction(mnuEdit, "mnuEditSelectAll", tr("Select &All"), {QKeySequence::SelectAll});
+    mnuEditSelectAll =
+        menuAction(mnuEdit, "mnuEditSelectAll", tr("Select &All"), {QKeySequence::SelectAll});
 
     mnuView = menuBar()->addMenu(tr("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuViewCode = menuAction(mnuView, "mnuViewCode", tr("&Code"), {QKeySequence(Qt::Key_F7)});
-    mnuViewObject = menuAction(mnuView, "mnuViewObject", tr("&Object"), {QKeySequence(Qt::SHIFT | Qt::Key_F7)});
-    mnuViewProject = menuAction(mnuView, "mnuViewProject", tr("&Project Explorer"), {QKeySequence(Qt::CTRL | Qt::Key_R)});
+    mnuViewObject =
+        menuAction(mnuView, "mnuViewObject", tr("&Object"), {QKeySequence(Qt::SHIFT | Qt::Key_F7)});
+    mnuViewProject = menuAction(mnuView, "mnuViewProject", tr("&Project Explorer"),
+                                {QKeySequence(Qt::CTRL | Qt::Key_R)});
 
     mnuAddIns = menuBar()->addMenu(tr("&Add-Ins"));
     mnuAddIns->setObjectName(QStringLiteral("mnuAddIns"));
@@ -161,8 +168,10 @@ void MainWindow::buildMenus()
     connect(mnuEditRedo, &QAction::triggered, this, [this] { edit(&QPlainTextEdit::redo, true); });
     connect(mnuEditCut, &QAction::triggered, this, [this] { edit(&QPlainTextEdit::cut, true); });
     connect(mnuEditCopy, &QAction::triggered, this, [this] { edit(&QPlainTextEdit::copy, true); });
-    connect(mnuEditPaste, &QAction::triggered, this, [this] { edit(&QPlainTextEdit::paste, true); });
-    connect(mnuEditSelectAll, &QAction::triggered, this, [this] { edit(&QPlainTextEdit::selectAll, true); });
+    connect(mnuEditPaste, &QAction::triggered, this,
+            [this] { edit(&QPlainTextEdit::paste, true); });
+    connect(mnuEditSelectAll, &QAction::triggered, this,
+            [this] { edit(&QPlainTextEdit::selectAll, true); });
 
     connect(mnuViewCode, &QAction::triggered, this, [this] {
         if (Component *c = selectedComponent())
@@ -178,11 +187,12 @@ void MainWindow::buildMenus()
     });
     connect(mnuAddInManager, &QAction::triggered, this, &MainWindow::showAddInManager);
     connect(mnuHelpAbout, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, tr("About devhost"),
-                           tr("devhost %1\n\nA small development host: projects of modules and forms in "
-                              "the host language's text files, a code window per module, and add-ins "
-                              "loaded over the session bus.")
-                               .arg(QLatin1String(DEVHOST_VERSION)));
+        QMessageBox::about(
+            this, tr("About devhost"),
+            tr("devhost %1\n\nA small development host: projects of modules and forms in "
+               "the host language's text files, a code window per module, and add-ins "
+               "loaded over the session bus.")
+                .arg(QLatin1String(DEVHOST_VERSION)));
     });
 }
 
@@ -210,7 +220,8 @@ void MainWindow::buildExplorer()
     dckProject->setWidget(panel);
     addDockWidget(Qt::LeftDockWidgetArea, dckProject);
     connect(tvProject, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        Component *c = m_project ? m_project->component(item->data(0, Qt::UserRole).toInt()) : nullptr;
+        Component *c =
+            m_project ? m_project->component(item->data(0, Qt::UserRole).toInt()) : nullptr;
         if (!c)
             return;
         if (c->form())
@@ -228,16 +239,19 @@ QString MainWindow::mainCaption() const
 
 QString MainWindow::codeWindowCaption(const Component &component) const
 {
-    return QStringLiteral("%1 - %2 (Code)").arg(m_project ? m_project->name() : QString(), component.name());
+    return QStringLiteral("%1 - %2 (Code)")
+        .arg(m_project ? m_project->name() : QString(), component.name());
 }
 
 void MainWindow::updateTitles()
 {
     setWindowTitle(mainCaption());
     for (const SubWindow &s : m_subWindows)
-        s.window->setWindowTitle(s.code ? codeWindowCaption(*s.component)
-                                        : QStringLiteral("%1 - %2 (Form)").arg(m_project->name(), s.component->name()));
-    dckProject->setWindowTitle(m_project ? tr("Project - %1").arg(m_project->name()) : tr("Project"));
+        s.window->setWindowTitle(
+            s.code ? codeWindowCaption(*s.component)
+                   : QStringLiteral("%1 - %2 (Form)").arg(m_project->name(), s.component->name()));
+    dckProject->setWindowTitle(m_project ? tr("Project - %1").arg(m_project->name())
+                                         : tr("Project"));
     lblModified->setText(m_project && m_project->isModified() ? tr("Modified") : QString());
 }
 
@@ -246,15 +260,18 @@ void MainWindow::fillExplorer()
     tvProject->clear();
     if (!m_project)
         return;
-    const QString file = m_project->fileName().isEmpty() ? QString()
-                                                         : QStringLiteral(" (%1)").arg(QFileInfo(m_project->fileName()).fileName());
+    const QString file =
+        m_project->fileName().isEmpty()
+            ? QString()
+            : QStringLiteral(" (%1)").arg(QFileInfo(m_project->fileName()).fileName());
     auto *root = new QTreeWidgetItem(tvProject, {m_project->name() + file});
     auto *forms = new QTreeWidgetItem(root, {tr("Forms")});
     auto *modules = new QTreeWidgetItem(root, {tr("Modules")});
     for (const auto &c : m_project->components()) {
-        const QString name = c->fileName().isEmpty()
-                                 ? c->name()
-                                 : QStringLiteral("%1 (%2)").arg(c->name(), QFileInfo(c->fileName()).fileName());
+        const QString name =
+            c->fileName().isEmpty()
+                ? c->name()
+                : QStringLiteral("%1 (%2)").arg(c->name(), QFileInfo(c->fileName()).fileName());
         auto *item = new QTreeWidgetItem(c->form() ? forms : modules, {name});
         item->setData(0, Qt::UserRole, c->id());
     }
@@ -268,7 +285,8 @@ Component *MainWindow::selectedComponent() const
     if (!m_project)
         return nullptr;
     if (const QTreeWidgetItem *item = tvProject->currentItem())
-        if (Component *c = m_project->component(item->data(0, Qt::UserRole).toInt()); c && tvProject->hasFocus())
+        if (Component *c = m_project->component(item->data(0, Qt::UserRole).toInt());
+            c && tvProject->hasFocus())
             return c;
     if (QMdiSubWindow *sub = mdiArea->currentSubWindow())
         for (const SubWindow &s : m_subWindows)
@@ -337,10 +355,11 @@ bool MainWindow::openProjectFile(const QString &path)
     }
     setProject(std::move(result.project));
     if (!result.warnings.isEmpty())
-        showWarning(tr("Open Project"),
-                    tr("Some parts of the project could not be read:\n%1").arg(result.warnings.join(u'\n')));
+        showWarning(tr("Open Project"), tr("Some parts of the project could not be read:\n%1")
+                                            .arg(result.warnings.join(u'\n')));
     const auto &components = m_project->components();
-    const auto form = std::find_if(components.begin(), components.end(), [](const auto &c) { return c->form(); });
+    const auto form =
+        std::find_if(components.begin(), components.end(), [](const auto &c) { return c->form(); });
     if (form != components.end())
         showForm(**form);
     else if (!components.empty())
@@ -372,6 +391,9 @@ QMdiSubWindow *MainWindow::addSubWindow(Component &component, QWidget *content, 
     m_subWindows.push_back({&component, sub, code});
     if (code)
         m_codeOrder.push_back(sub);
+    // New windows step down from the top left corner, so that each one is in view.
+    const int step = 24 * static_cast<int>((m_subWindows.size() - 1) % 8);
+    sub->move(step, step);
     connect(sub, &QObject::destroyed, this, [this, sub] {
         std::erase_if(m_subWindows, [&](const SubWindow &s) { return s.window == sub; });
         std::erase(m_codeOrder, sub);
@@ -413,14 +435,28 @@ void MainWindow::showForm(Component &component)
     if (!sub) {
         auto *scroll = new QScrollArea;
         scroll->setObjectName(QStringLiteral("scrForm"));
+        scroll->setAccessibleName(tr("Form %1").arg(component.name()));
         auto *view = new FormView(component);
         scroll->setWidget(view);
         scroll->setAlignment(Qt::AlignCenter);
         sub = addSubWindow(component, scroll, false);
-        sub->resize(std::min(view->width() + 40, 900), std::min(view->height() + 60, 640));
         sub->show();
+        fitFormWindow(sub, view);
+        // A form that grows or shrinks takes its window along, as far as there is room.
+        connect(&component, &Component::designChanged, sub,
+                [this, sub, view] { fitFormWindow(sub, view); });
     }
     mdiArea->setActiveSubWindow(sub);
+}
+
+void MainWindow::fitFormWindow(QMdiSubWindow *sub, const QWidget *view)
+{
+    const auto *scroll = qobject_cast<const QScrollArea *>(sub->widget());
+    const QSize frame = sub->size() - sub->widget()->size();
+    const QSize wanted =
+        view->size() + frame + QSize(2, 2) * (scroll ? scroll->frameWidth() + 4 : 0);
+    const QSize room = mdiArea->viewport()->size() - QSize(sub->x(), sub->y());
+    sub->resize(wanted.boundedTo(room.expandedTo(QSize(200, 150))));
 }
 
 QList<Component *> MainWindow::openCodeWindows() const
@@ -459,7 +495,8 @@ void MainWindow::edit(void (QPlainTextEdit::*operation)(), bool focusBack)
 {
     CodeEditor *editor = activeEditor();
     if (!editor) {
-        statusBar()->showMessage(tr("The Edit menu works on a code window; none is in front."), 5000);
+        statusBar()->showMessage(tr("The Edit menu works on a code window; none is in front."),
+                                 5000);
         return;
     }
     (editor->*operation)();
@@ -476,9 +513,10 @@ void MainWindow::whenChangesHandled(std::function<void(bool)> proceed)
         proceed(true);
         return;
     }
-    auto *box = new QMessageBox(QMessageBox::Question, tr("devhost"),
-                                tr("Save the changes to the project %1?").arg(m_project->name()),
-                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    auto *box =
+        new QMessageBox(QMessageBox::Question, tr("devhost"),
+                        tr("Save the changes to the project %1?").arg(m_project->name()),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("msgSaveChanges"));
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::Save);
@@ -505,8 +543,9 @@ void MainWindow::saveInteractive(bool askForName, std::function<void(bool)> done
         finish(saveWithMessages(m_project->fileName(), projectfile::SaveMode::Save));
         return;
     }
-    const QString folder = m_project->fileName().isEmpty() ? QDir::homePath()
-                                                           : QFileInfo(m_project->fileName()).absolutePath();
+    const QString folder = m_project->fileName().isEmpty()
+                               ? QDir::homePath()
+                               : QFileInfo(m_project->fileName()).absolutePath();
     auto *dialog = new QFileDialog(this, tr("Save Project As"), folder,
                                    tr("Project files (*.vbp);;All files (*)"));
     dialog->setObjectName(QStringLiteral("dlgSaveProject"));
@@ -530,9 +569,10 @@ bool MainWindow::saveWithMessages(const QString &path, projectfile::SaveMode mod
         return false;
     }
     if (!result.warnings.isEmpty())
-        showWarning(tr("Save Project"),
-                    tr("Some characters have no Windows-1252 form and were written as \"?\" in:\n%1")
-                        .arg(result.warnings.join(u'\n')));
+        showWarning(
+            tr("Save Project"),
+            tr("Some characters have no Windows-1252 form and were written as \"?\" in:\n%1")
+                .arg(result.warnings.join(u'\n')));
     statusBar()->showMessage(tr("Saved %1").arg(m_project->fileName()), 10000);
     return true;
 }
@@ -561,12 +601,14 @@ void MainWindow::openInteractive()
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::WindowModal);
-        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &file) { openProjectFile(file); });
+        connect(dialog, &QFileDialog::fileSelected, this,
+                [this](const QString &file) { openProjectFile(file); });
         dialog->open();
     });
 }
 
-void MainWindow::replaceProject(const QString &path, std::function<void(Project *, const QString &)> done)
+void MainWindow::replaceProject(const QString &path,
+                                std::function<void(Project *, const QString &)> done)
 {
     whenChangesHandled([this, path, done](bool go) {
         if (!go) {

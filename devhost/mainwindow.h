@@ -129,6 +129,7 @@ private:
     QMdiSubWindow *subWindow(const Component &component, bool code) const;
     QMdiSubWindow *addSubWindow(Component &component, QWidget *content, bool code);
     void componentAdded(Component *component);
+    void fitFormWindow(QMdiSubWindow *sub, const QWidget *view);
 
     // Asks about unsaved changes; proceed(true) when the project may go.
     void whenChangesHandled(std::function<void(bool)> proceed);

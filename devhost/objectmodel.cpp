@@ -27,74 +27,93 @@ namespace err = zandle::err;
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
-enum class Kind {
-    None, App, AddInMenuNode, MenuItems, MenuItem, Projects, Project, Windows, Window,
-    Components, Component, CodePane, Controls, Control,
+enum class Kind
+{
+    None,
+    App,
+    AddInMenuNode,
+    MenuItems,
+    MenuItem,
+    Projects,
+    Project,
+    Windows,
+    Window,
+    Components,
+    Component,
+    CodePane,
+    Controls,
+    Control,
 };
 
-struct MethodSpec
+struct BusMethod
 {
     const char *name;
     const char *in;
     const char *out;
 };
-struct PropertySpec
+struct BusProperty
 {
     const char *name;
     const char *type;
     bool writable;
 };
-struct InterfaceSpec
+struct BusInterface
 {
     const char *name;
-    std::vector<MethodSpec> methods;
-    std::vector<PropertySpec> properties;
+    std::vector<BusMethod> methods;
+    std::vector<BusProperty> properties;
 };
 
-const InterfaceSpec applicationSpec{"VBIDE.Application",
-                                    {{"AddInMenuItems", "", "o"},
-                                     {"ActiveProject", "", "o"},
-                                     {"ActiveCodePane", "", "o"},
-                                     {"OpenProject", "s", "o"},
-                                     {"NewProject", "", "o"}},
-                                    {{"Version", "s", false}}};
-const InterfaceSpec menuItemsSpec{
-    "VBIDE.MenuItems", {{"Add", "s", "o"}, {"Remove", "o", ""}, {"Count", "", "i"}, {"Item", "i", "o"}}, {}};
-const InterfaceSpec menuItemSpec{"VBIDE.MenuItem",
-                                 {{"ConnectEvents", "o", "i"}, {"DisconnectEvents", "i", ""}},
-                                 {{"Caption", "s", true}, {"Enabled", "b", true}}};
-const InterfaceSpec projectSpec{"VBIDE.Project",
-                                {{"Windows", "", "o"},
-                                 {"Components", "", "o"},
-                                 {"AddForm", "", "o"},
-                                 {"AddModule", "", "o"},
-                                 {"Save", "", ""},
-                                 {"SaveAs", "s", ""}},
-                                {{"Name", "s", false}, {"FileName", "s", false}}};
-const InterfaceSpec windowsSpec{"VBIDE.Windows", {{"Count", "", "i"}, {"Item", "i", "o"}}, {}};
-const InterfaceSpec windowSpec{"VBIDE.Window", {}, {{"Caption", "s", false}}};
-const InterfaceSpec componentsSpec{"VBIDE.Components", {{"Count", "", "i"}, {"Item", "i", "o"}}, {}};
-const InterfaceSpec componentSpec{"VBIDE.Component",
-                                  {{"CodePane", "", "o"}},
-                                  {{"Name", "s", false}, {"Kind", "s", false}}};
-const InterfaceSpec formSpec{"VBIDE.Form",
-                             {{"SetProperty", "sv", ""},
-                              {"Property", "s", "v"},
-                              {"AddControl", "s", "o"},
-                              {"Controls", "", "ao"}},
-                             {}};
-const InterfaceSpec codePaneSpec{"VBIDE.CodePane",
-                                 {{"Text", "", "s"},
-                                  {"SetText", "s", ""},
-                                  {"Selection", "", "ii"},
-                                  {"SetSelection", "ii", ""},
-                                  {"Activate", "", ""}},
+const BusInterface applicationInterface{"VBIDE.Application",
+                                        {{"AddInMenuItems", "", "o"},
+                                         {"ActiveProject", "", "o"},
+                                         {"ActiveCodePane", "", "o"},
+                                         {"OpenProject", "s", "o"},
+                                         {"NewProject", "", "o"}},
+                                        {{"Version", "s", false}}};
+const BusInterface menuItemsInterface{
+    "VBIDE.MenuItems",
+    {{"Add", "s", "o"}, {"Remove", "o", ""}, {"Count", "", "i"}, {"Item", "i", "o"}},
+    {}};
+const BusInterface menuItemInterface{"VBIDE.MenuItem",
+                                     {{"ConnectEvents", "o", "i"}, {"DisconnectEvents", "i", ""}},
+                                     {{"Caption", "s", true}, {"Enabled", "b", true}}};
+const BusInterface projectInterface{"VBIDE.Project",
+                                    {{"Windows", "", "o"},
+                                     {"Components", "", "o"},
+                                     {"AddForm", "", "o"},
+                                     {"AddModule", "", "o"},
+                                     {"Save", "", ""},
+                                     {"SaveAs", "s", ""}},
+                                    {{"Name", "s", false}, {"FileName", "s", false}}};
+const BusInterface windowsInterface{"VBIDE.Windows", {{"Count", "", "i"}, {"Item", "i", "o"}}, {}};
+const BusInterface windowInterface{"VBIDE.Window", {}, {{"Caption", "s", false}}};
+const BusInterface componentsInterface{
+    "VBIDE.Components", {{"Count", "", "i"}, {"Item", "i", "o"}}, {}};
+const BusInterface componentInterface{
+    "VBIDE.Component", {{"CodePane", "", "o"}}, {{"Name", "s", false}, {"Kind", "s", false}}};
+const BusInterface formInterface{"VBIDE.Form",
+                                 {{"SetProperty", "sv", ""},
+                                  {"Property", "s", "v"},
+                                  {"AddControl", "s", "o"},
+                                  {"Controls", "", "ao"}},
                                  {}};
-const InterfaceSpec controlSpec{"VBIDE.Control",
-                                {{"SetProperty", "sv", ""}, {"Property", "s", "v"}, {"SetFontItem", "sv", ""}},
-                                {{"ClassName", "s", false}}};
+const BusInterface codePaneInterface{"VBIDE.CodePane",
+                                     {{"Text", "", "s"},
+                                      {"SetText", "s", ""},
+                                      {"Selection", "", "ii"},
+                                      {"SetSelection", "ii", ""},
+                                      {"Activate", "", ""}},
+                                     {}};
+const BusInterface controlInterface{
+    "VBIDE.Control",
+    {{"SetProperty", "sv", ""}, {"Property", "s", "v"}, {"SetFontItem", "sv", ""}},
+    {{"ClassName", "s", false}}};
 
 const QString propertiesInterface = s("org.freedesktop.DBus.Properties");
 const QString introspectableInterface = s("org.freedesktop.DBus.Introspectable");
@@ -111,9 +130,18 @@ struct BusError
     throw BusError{s("org.freedesktop.DBus.Error.InvalidArgs"), what};
 }
 
-QString menuItemsPath() { return s("/VBInstance/AddInMenu/MenuItems"); }
-QString menuItemPath(int id) { return menuItemsPath() + u'/' + QString::number(id); }
-QString projectPath(const Project &p) { return s("/Projects/") + QString::number(p.id()); }
+QString menuItemsPath()
+{
+    return s("/VBInstance/AddInMenu/MenuItems");
+}
+QString menuItemPath(int id)
+{
+    return menuItemsPath() + u'/' + QString::number(id);
+}
+QString projectPath(const Project &p)
+{
+    return s("/Projects/") + QString::number(p.id());
+}
 QString componentPath(const Project &p, const Component &c)
 {
     return projectPath(p) + s("/Components/") + QString::number(c.id());
@@ -123,7 +151,10 @@ QString controlPath(const Project &p, const Component &c, const DesignObject &o)
     return componentPath(p, c) + s("/Controls/") + QString::number(o.id());
 }
 
-QVariant pathValue(const QString &path) { return QVariant::fromValue(QDBusObjectPath(path)); }
+QVariant pathValue(const QString &path)
+{
+    return QVariant::fromValue(QDBusObjectPath(path));
+}
 
 // A variant as the caller meant it: the value inside, however deeply wrapped.
 QVariant unwrap(QVariant value)
@@ -167,13 +198,17 @@ QVariantList arguments(const QDBusMessage &message, const char *signature)
             bool ok = isInteger(v);
             const qlonglong n = v.toLongLong();
             if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-                invalidArgs(QStringLiteral("argument %1 of %2 must be a 32-bit integer").arg(i + 1).arg(message.member()));
+                invalidArgs(QStringLiteral("argument %1 of %2 must be a 32-bit integer")
+                                .arg(i + 1)
+                                .arg(message.member()));
             out << QVariant(static_cast<int>(n));
             break;
         }
         case 's':
             if (v.metaType().id() != QMetaType::QString)
-                invalidArgs(QStringLiteral("argument %1 of %2 must be a string").arg(i + 1).arg(message.member()));
+                invalidArgs(QStringLiteral("argument %1 of %2 must be a string")
+                                .arg(i + 1)
+                                .arg(message.member()));
             out << v;
             break;
         case 'o':
@@ -182,7 +217,9 @@ QVariantList arguments(const QDBusMessage &message, const char *signature)
             else if (v.metaType().id() == QMetaType::QString && v.toString().startsWith(u'/'))
                 out << v;
             else
-                invalidArgs(QStringLiteral("argument %1 of %2 must be an object path").arg(i + 1).arg(message.member()));
+                invalidArgs(QStringLiteral("argument %1 of %2 must be an object path")
+                                .arg(i + 1)
+                                .arg(message.member()));
             break;
         default:
             out << unwrap(v);
@@ -208,15 +245,19 @@ QVariant busValue(const QVariant &value)
     }
 }
 
-QString xmlEscape(const QString &text) { return text.toHtmlEscaped(); }
-
-QString interfaceXml(const InterfaceSpec &spec)
+QString xmlEscape(const QString &text)
 {
-    QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(QLatin1String(spec.name));
-    for (const MethodSpec &m : spec.methods) {
+    return text.toHtmlEscaped();
+}
+
+QString interfaceXml(const BusInterface &iface)
+{
+    QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(QLatin1String(iface.name));
+    for (const BusMethod &m : iface.methods) {
         xml += QStringLiteral("    <method name=\"%1\">\n").arg(QLatin1String(m.name));
         for (const char *t = m.in; *t; ++t)
-            xml += QStringLiteral("      <arg direction=\"in\" type=\"%1\"/>\n").arg(QLatin1Char(*t));
+            xml +=
+                QStringLiteral("      <arg direction=\"in\" type=\"%1\"/>\n").arg(QLatin1Char(*t));
         const QString out = QString::fromLatin1(m.out);
         if (out == u"ao")
             xml += s("      <arg direction=\"out\" type=\"ao\"/>\n");
@@ -225,7 +266,7 @@ QString interfaceXml(const InterfaceSpec &spec)
                 xml += QStringLiteral("      <arg direction=\"out\" type=\"%1\"/>\n").arg(t);
         xml += s("    </method>\n");
     }
-    for (const PropertySpec &p : spec.properties)
+    for (const BusProperty &p : iface.properties)
         xml += QStringLiteral("    <property name=\"%1\" type=\"%2\" access=\"%3\"/>\n")
                    .arg(QLatin1String(p.name), QLatin1String(p.type),
                         p.writable ? s("readwrite") : s("read"));
@@ -256,31 +297,31 @@ struct ObjectModel::Target
     int menuItem = 0;
     int window = -1; // 0: the main window; else the component id of a code window
 
-    std::vector<const InterfaceSpec *> interfaces() const
+    std::vector<const BusInterface *> interfaces() const
     {
         switch (kind) {
         case Kind::App:
-            return {&applicationSpec};
+            return {&applicationInterface};
         case Kind::MenuItems:
-            return {&menuItemsSpec};
+            return {&menuItemsInterface};
         case Kind::MenuItem:
-            return {&menuItemSpec};
+            return {&menuItemInterface};
         case Kind::Project:
-            return {&projectSpec};
+            return {&projectInterface};
         case Kind::Windows:
-            return {&windowsSpec};
+            return {&windowsInterface};
         case Kind::Window:
-            return {&windowSpec};
+            return {&windowInterface};
         case Kind::Components:
-            return {&componentsSpec};
+            return {&componentsInterface};
         case Kind::Component:
             if (component->kind() == Component::Kind::Form)
-                return {&componentSpec, &formSpec};
-            return {&componentSpec};
+                return {&componentInterface, &formInterface};
+            return {&componentInterface};
         case Kind::CodePane:
-            return {&codePaneSpec};
+            return {&codePaneInterface};
         case Kind::Control:
-            return {&controlSpec};
+            return {&controlInterface};
         default:
             return {};
         }
@@ -304,17 +345,18 @@ ObjectModel::ObjectModel(HostSession &session, QDBusConnection bus, QObject *par
 ObjectModel::~ObjectModel()
 {
     if (m_bus.isConnected()) {
-        m_bus.unregisterObject(QString::fromLatin1(applicationPath), QDBusConnection::UnregisterTree);
+        m_bus.unregisterObject(QString::fromLatin1(applicationPath),
+                               QDBusConnection::UnregisterTree);
         m_bus.unregisterObject(s("/Projects"), QDBusConnection::UnregisterTree);
     }
 }
 
 bool ObjectModel::publish()
 {
-    return m_bus.isConnected()
-           && m_bus.registerVirtualObject(QString::fromLatin1(applicationPath), this,
-                                          QDBusConnection::SubPath)
-           && m_bus.registerVirtualObject(s("/Projects"), this, QDBusConnection::SubPath);
+    return m_bus.isConnected() &&
+           m_bus.registerVirtualObject(QString::fromLatin1(applicationPath), this,
+                                       QDBusConnection::SubPath) &&
+           m_bus.registerVirtualObject(s("/Projects"), this, QDBusConnection::SubPath);
 }
 
 void ObjectModel::watchPeer(const QString &peer)
@@ -343,8 +385,8 @@ ObjectModel::Target ObjectModel::resolve(const QString &path) const
             return {};
         else if (parts.size() == 3)
             t.kind = Kind::MenuItems;
-        else if (parts.size() == 4 && number(3, t.menuItem)
-                 && const_cast<HostSession &>(m_session).addInMenu().item(t.menuItem))
+        else if (parts.size() == 4 && number(3, t.menuItem) &&
+                 const_cast<HostSession &>(m_session).addInMenu().item(t.menuItem))
             t.kind = Kind::MenuItem;
         return t;
     }
@@ -407,11 +449,12 @@ QString ObjectModel::introspect(const QString &) const
 
 QString ObjectModel::introspectXml(const Target &t) const
 {
-    QString xml = s("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
-                    "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n");
+    QString xml =
+        s("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+          "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n");
     xml += QLatin1String(standardInterfacesXml);
-    for (const InterfaceSpec *spec : t.interfaces())
-        xml += interfaceXml(*spec);
+    for (const BusInterface *iface : t.interfaces())
+        xml += interfaceXml(*iface);
     QStringList children;
     switch (t.kind) {
     case Kind::App:
@@ -473,8 +516,8 @@ bool ObjectModel::handleMessage(const QDBusMessage &message, const QDBusConnecti
             throw VbError(err::SubscriptOutOfRange);
         QDBusMessage reply;
         bool delayed = false;
-        if (message.interface() == introspectableInterface
-            || (message.interface().isEmpty() && message.member() == u"Introspect")) {
+        if (message.interface() == introspectableInterface ||
+            (message.interface().isEmpty() && message.member() == u"Introspect")) {
             if (message.member() != u"Introspect")
                 throw BusError{s("org.freedesktop.DBus.Error.UnknownMethod"), message.member()};
             reply = message.createReply(introspectXml(target));
@@ -486,7 +529,8 @@ bool ObjectModel::handleMessage(const QDBusMessage &message, const QDBusConnecti
         if (!delayed && message.isReplyRequired())
             bus.send(reply);
     } catch (const VbError &e) {
-        replyError(QStringLiteral("VBIDE.Error.E%1").arg(e.number()), QString::fromStdString(e.description()));
+        replyError(QStringLiteral("VBIDE.Error.E%1").arg(e.number()),
+                   QString::fromStdString(e.description()));
     } catch (const BusError &e) {
         replyError(e.name, e.message);
     }
@@ -496,48 +540,53 @@ bool ObjectModel::handleMessage(const QDBusMessage &message, const QDBusConnecti
 QDBusMessage ObjectModel::properties(const Target &t, const QDBusMessage &message)
 {
     const QString member = message.member();
-    const char *signature = member == u"Get" ? "ss" : member == u"Set" ? "ssv" : member == u"GetAll" ? "s" : nullptr;
+    const char *signature = member == u"Get"      ? "ss"
+                            : member == u"Set"    ? "ssv"
+                            : member == u"GetAll" ? "s"
+                                                  : nullptr;
     if (!signature)
         throw BusError{s("org.freedesktop.DBus.Error.UnknownMethod"), member};
     const QVariantList args = arguments(message, signature);
     const QString interface = args[0].toString();
     const auto interfaces = t.interfaces();
-    const auto read = [&](const InterfaceSpec &spec, const PropertySpec &p) -> QVariant {
+    const auto read = [&](const BusInterface &iface, const BusProperty &p) -> QVariant {
         const QString name = QString::fromLatin1(p.name);
-        if (&spec == &applicationSpec)
+        if (&iface == &applicationInterface)
             return QString::fromLatin1(DEVHOST_VERSION);
-        if (&spec == &menuItemSpec) {
+        if (&iface == &menuItemInterface) {
             const AddInMenu::Item *item = m_session.addInMenu().item(t.menuItem);
             return name == u"Caption" ? QVariant(item->caption) : QVariant(item->enabled);
         }
-        if (&spec == &projectSpec)
+        if (&iface == &projectInterface)
             return name == u"Name" ? t.project->name() : t.project->fileName();
-        if (&spec == &windowSpec)
-            return t.window == 0 ? m_session.mainCaption() : m_session.codeWindowCaption(*t.component);
-        if (&spec == &componentSpec)
-            return name == u"Name" ? t.component->name()
-                                   : (t.component->kind() == Component::Kind::Form ? s("form") : s("module"));
-        if (&spec == &controlSpec)
+        if (&iface == &windowInterface)
+            return t.window == 0 ? m_session.mainCaption()
+                                 : m_session.codeWindowCaption(*t.component);
+        if (&iface == &componentInterface)
+            return name == u"Name"
+                       ? t.component->name()
+                       : (t.component->kind() == Component::Kind::Form ? s("form") : s("module"));
+        if (&iface == &controlInterface)
             return t.control->className();
         return {};
     };
     if (member == u"GetAll") {
         QVariantMap all;
-        for (const InterfaceSpec *spec : interfaces)
-            if (interface.isEmpty() || interface == QLatin1String(spec->name))
-                for (const PropertySpec &p : spec->properties)
-                    all.insert(QString::fromLatin1(p.name), read(*spec, p));
+        for (const BusInterface *iface : interfaces)
+            if (interface.isEmpty() || interface == QLatin1String(iface->name))
+                for (const BusProperty &p : iface->properties)
+                    all.insert(QString::fromLatin1(p.name), read(*iface, p));
         return message.createReply(QVariant::fromValue(all));
     }
     const QString name = args[1].toString();
-    for (const InterfaceSpec *spec : interfaces) {
-        if (!interface.isEmpty() && interface != QLatin1String(spec->name))
+    for (const BusInterface *iface : interfaces) {
+        if (!interface.isEmpty() && interface != QLatin1String(iface->name))
             continue;
-        for (const PropertySpec &p : spec->properties) {
+        for (const BusProperty &p : iface->properties) {
             if (name != QLatin1String(p.name))
                 continue;
             if (member == u"Get")
-                return message.createReply(QVariant::fromValue(QDBusVariant(read(*spec, p))));
+                return message.createReply(QVariant::fromValue(QDBusVariant(read(*iface, p))));
             if (!p.writable)
                 throw BusError{s("org.freedesktop.DBus.Error.PropertyReadOnly"), name};
             const QVariant value = unwrap(args[2]);
@@ -546,24 +595,26 @@ QDBusMessage ObjectModel::properties(const Target &t, const QDBusMessage &messag
             else if (name == u"Enabled" && value.metaType().id() == QMetaType::Bool)
                 m_session.addInMenu().setEnabled(t.menuItem, value.toBool());
             else
-                invalidArgs(QStringLiteral("%1 takes a value of type %2").arg(name, QLatin1String(p.type)));
+                invalidArgs(
+                    QStringLiteral("%1 takes a value of type %2").arg(name, QLatin1String(p.type)));
             return message.createReply();
         }
     }
-    throw BusError{s("org.freedesktop.DBus.Error.UnknownProperty"), QStringLiteral("%1 has no property %2").arg(message.path(), name)};
+    throw BusError{s("org.freedesktop.DBus.Error.UnknownProperty"),
+                   QStringLiteral("%1 has no property %2").arg(message.path(), name)};
 }
 
 QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, bool &delayed)
 {
     const QString member = message.member();
-    const InterfaceSpec *spec = nullptr;
-    const MethodSpec *method = nullptr;
-    for (const InterfaceSpec *candidate : t.interfaces()) {
+    const BusInterface *iface = nullptr;
+    const BusMethod *method = nullptr;
+    for (const BusInterface *candidate : t.interfaces()) {
         if (!message.interface().isEmpty() && message.interface() != QLatin1String(candidate->name))
             continue;
-        for (const MethodSpec &m : candidate->methods)
+        for (const BusMethod &m : candidate->methods)
             if (member == QLatin1String(m.name)) {
-                spec = candidate;
+                iface = candidate;
                 method = &m;
                 break;
             }
@@ -572,7 +623,8 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
     }
     if (!method)
         throw BusError{s("org.freedesktop.DBus.Error.UnknownMethod"),
-                       QStringLiteral("%1 has no method %2.%3").arg(message.path(), message.interface(), member)};
+                       QStringLiteral("%1 has no method %2.%3")
+                           .arg(message.path(), message.interface(), member)};
     const QVariantList args = arguments(message, method->in);
     const QString sender = message.service();
     AddInMenu &menu = m_session.addInMenu();
@@ -586,7 +638,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         return *p;
     };
 
-    if (spec == &applicationSpec) {
+    if (iface == &applicationInterface) {
         if (is("AddInMenuItems"))
             return reply(pathValue(menuItemsPath()));
         if (is("ActiveProject"))
@@ -604,20 +656,23 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         delayed = true;
         QPointer<ObjectModel> self(this);
         QDBusConnection bus = m_bus;
-        m_session.replaceProject(path, [self, bus, message](Project *project, const QString &problem) mutable {
+        m_session.replaceProject(path, [self, bus, message](Project *project,
+                                                            const QString &problem) mutable {
             if (!self || !message.isReplyRequired())
                 return;
             if (project) {
                 bus.send(message.createReply(pathValue(projectPath(*project))));
                 return;
             }
-            const int number = problem.isEmpty() ? err::InvalidProcedureCall : err::PathFileAccessError;
-            bus.send(message.createErrorReply(QStringLiteral("VBIDE.Error.E%1").arg(number),
-                                              QString::fromStdString(zandle::errorDescription(number))));
+            const int number =
+                problem.isEmpty() ? err::InvalidProcedureCall : err::PathFileAccessError;
+            bus.send(
+                message.createErrorReply(QStringLiteral("VBIDE.Error.E%1").arg(number),
+                                         QString::fromStdString(zandle::errorDescription(number))));
         });
         return {};
     }
-    if (spec == &menuItemsSpec) {
+    if (iface == &menuItemsInterface) {
         if (is("Add")) {
             const int id = menu.add(args[0].toString(), sender);
             watchPeer(sender);
@@ -637,7 +692,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
             throw VbError(err::SubscriptOutOfRange);
         return reply(pathValue(menuItemPath(menu.items()[static_cast<std::size_t>(index)].id)));
     }
-    if (spec == &menuItemSpec) {
+    if (iface == &menuItemInterface) {
         if (is("ConnectEvents")) {
             const int cookie = menu.connectEvents(t.menuItem, sender, args[0].toString());
             watchPeer(sender);
@@ -647,7 +702,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
             throw VbError(err::InvalidProcedureCall);
         return done();
     }
-    if (spec == &projectSpec) {
+    if (iface == &projectInterface) {
         Project &p = *t.project;
         if (is("Windows"))
             return reply(pathValue(projectPath(p) + s("/Windows")));
@@ -662,14 +717,14 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         if (path.isEmpty())
             throw VbError(err::PathFileAccessError);
         const auto result = m_session.saveProject(path, saveAs ? projectfile::SaveMode::SaveAs
-                                                                : projectfile::SaveMode::Save);
+                                                               : projectfile::SaveMode::Save);
         if (!result.error.isEmpty())
             throw VbError(err::PathFileAccessError);
         return done();
     }
-    if (spec == &windowsSpec || spec == &componentsSpec) {
+    if (iface == &windowsInterface || iface == &componentsInterface) {
         QStringList paths;
-        if (spec == &windowsSpec) {
+        if (iface == &windowsInterface) {
             paths << projectPath(*t.project) + s("/Windows/0");
             for (const Component *c : m_session.openCodeWindows())
                 paths << projectPath(*t.project) + s("/Windows/") + QString::number(c->id());
@@ -684,17 +739,18 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
             throw VbError(err::SubscriptOutOfRange);
         return reply(pathValue(paths[index]));
     }
-    if (spec == &componentSpec)
+    if (iface == &componentInterface)
         return reply(pathValue(componentPath(*t.project, *t.component) + s("/CodePane")));
-    if (spec == &formSpec || spec == &controlSpec) {
+    if (iface == &formInterface || iface == &controlInterface) {
         Component &c = *t.component;
-        DesignObject &object = spec == &formSpec ? *c.form() : *t.control;
+        DesignObject &object = iface == &formInterface ? *c.form() : *t.control;
         if (is("SetProperty")) {
             c.setProperty(object, args[0].toString(), args[1]);
             return done();
         }
         if (is("Property"))
-            return reply(QVariant::fromValue(QDBusVariant(busValue(object.property(args[0].toString())))));
+            return reply(
+                QVariant::fromValue(QDBusVariant(busValue(object.property(args[0].toString())))));
         if (is("SetFontItem")) {
             c.setFontItem(object, args[0].toString(), args[1]);
             return done();
@@ -721,7 +777,8 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
     if (is("Selection")) {
         const auto start = text::crLfOffset(c.code(), c.selectionStart());
         const auto end = text::crLfOffset(c.code(), c.selectionStart() + c.selectionLength());
-        return message.createReply(QVariantList{static_cast<int>(start), static_cast<int>(end - start)});
+        return message.createReply(
+            QVariantList{static_cast<int>(start), static_cast<int>(end - start)});
     }
     if (is("SetSelection")) {
         const int start = args[0].toInt();
@@ -746,7 +803,8 @@ void ObjectModel::sendAfterClick(const QList<AddInMenu::Binding> &bindings)
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
             watcher->deleteLater();
             if (watcher->isError())
-                emit notice(tr("The add-in did not take the click: %1").arg(watcher->error().message()));
+                emit notice(
+                    tr("The add-in did not take the click: %1").arg(watcher->error().message()));
         });
     }
 }

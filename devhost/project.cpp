@@ -85,7 +85,8 @@ Component *Project::addComponent(std::unique_ptr<Component> component)
 {
     Component *c = component.get();
     c->setId(m_nextComponentId++);
-    c->setNameCheck([this](const Component *self, const QString &name) { return nameTaken(self, name); });
+    c->setNameCheck(
+        [this](const Component *self, const QString &name) { return nameTaken(self, name); });
     connect(c, &Component::dirtyChanged, this, [this](bool dirty) {
         if (dirty)
             setModified(true);

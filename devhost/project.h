@@ -15,7 +15,12 @@ namespace devhost {
 // were read; a component's line is written anew when its name or file changed.
 struct ProjectLine
 {
-    enum class Kind { Other, Component, Name };
+    enum class Kind
+    {
+        Other,
+        Component,
+        Name
+    };
     Kind kind = Kind::Other;
     QString text;                   // the line as read; empty for lines added since
     Component *component = nullptr; // Kind::Component

@@ -16,13 +16,16 @@ namespace {
 
 constexpr qint64 maxProjectBytes = 1024 * 1024;
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
 bool isKey(QStringView key)
 {
-    return !key.isEmpty() && key.front().isLetter()
-           && std::all_of(key.begin(), key.end(),
-                          [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+    return !key.isEmpty() && key.front().isLetter() &&
+           std::all_of(key.begin(), key.end(),
+                       [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
 }
 
 bool splitKey(QStringView line, QString &key, QString &value)
@@ -55,13 +58,15 @@ QString resolve(const QString &folder, const QString &written)
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     QString found = path.startsWith(u'/') ? s("/") : QString();
     for (const QString &part : parts) {
-        const QString next = found.isEmpty() || found.endsWith(u'/') ? found + part : found + u'/' + part;
+        const QString next =
+            found.isEmpty() || found.endsWith(u'/') ? found + part : found + u'/' + part;
         if (QFileInfo::exists(next)) {
             found = next;
             continue;
         }
-        const QStringList entries = QDir(found.isEmpty() ? s(".") : found)
-                                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList entries =
+            QDir(found.isEmpty() ? s(".") : found)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString &e) {
             return e.compare(part, Qt::CaseInsensitive) == 0;
         });
@@ -183,16 +188,21 @@ OpenResult open(const QString &path)
             const auto kind = isForm ? Component::Kind::Form : Component::Kind::Module;
             const QString wanted = extension(kind);
             if (!written.endsWith(wanted, Qt::CaseInsensitive)) {
-                result.warnings << QStringLiteral("Line %1 (%2): a %3 file is needed here; the line is kept as it is.")
-                                       .arg(number).arg(line.trimmed(), wanted);
+                result.warnings
+                    << QStringLiteral(
+                           "Line %1 (%2): a %3 file is needed here; the line is kept as it is.")
+                           .arg(number)
+                           .arg(line.trimmed(), wanted);
             } else {
                 const QString componentPath = resolve(folder, written);
                 if (name.isEmpty())
                     name = QFileInfo(componentPath).completeBaseName();
                 auto read = componentfile::readFile(kind, componentPath, name);
                 if (!read.component) {
-                    result.warnings << QStringLiteral("Line %1 (%2): %3; the line is kept as it is.")
-                                           .arg(number).arg(line.trimmed(), read.error);
+                    result.warnings
+                        << QStringLiteral("Line %1 (%2): %3; the line is kept as it is.")
+                               .arg(number)
+                               .arg(line.trimmed(), read.error);
                 } else {
                     entry.kind = ProjectLine::Kind::Component;
                     entry.readName = name;
@@ -223,8 +233,8 @@ QString format(const Project &project, const QString &projectFolder,
     const auto lineFor = [&](Component *c, const ProjectLine *read) {
         const QString rel = relative(projectFolder, c->fileName());
         ProjectLine line{ProjectLine::Kind::Component, componentLine(*c, rel), c, c->name(), rel};
-        if (read && !read->text.isEmpty() && read->readName == c->name()
-            && read->readPath.compare(rel, Qt::CaseInsensitive) == 0) {
+        if (read && !read->text.isEmpty() && read->readName == c->name() &&
+            read->readPath.compare(rel, Qt::CaseInsensitive) == 0) {
             line.text = read->text;
             line.readPath = read->readPath;
         }
@@ -240,8 +250,11 @@ QString format(const Project &project, const QString &projectFolder,
             if (line.readName == project.name())
                 out.push_back(line);
             else
-                out.push_back({ProjectLine::Kind::Name, s("Name=") + values::quote(project.name()),
-                               nullptr, project.name(), {}});
+                out.push_back({ProjectLine::Kind::Name,
+                               s("Name=") + values::quote(project.name()),
+                               nullptr,
+                               project.name(),
+                               {}});
             break;
         case ProjectLine::Kind::Component:
             if (!present(line.component))
@@ -253,15 +266,19 @@ QString format(const Project &project, const QString &projectFolder,
         }
     }
     if (afterComponents < 0)
-        afterComponents = !out.empty() && out.front().text.startsWith(u"Type=", Qt::CaseInsensitive) ? 1 : 0;
+        afterComponents =
+            !out.empty() && out.front().text.startsWith(u"Type=", Qt::CaseInsensitive) ? 1 : 0;
     for (const auto &c : project.components()) {
         if (std::find(listed.begin(), listed.end(), c.get()) != listed.end())
             continue;
         out.insert(out.begin() + afterComponents++, lineFor(c.get(), nullptr));
     }
     if (!named)
-        out.push_back({ProjectLine::Kind::Name, s("Name=") + values::quote(project.name()), nullptr,
-                       project.name(), {}});
+        out.push_back({ProjectLine::Kind::Name,
+                       s("Name=") + values::quote(project.name()),
+                       nullptr,
+                       project.name(),
+                       {}});
     QString text;
     for (const ProjectLine &line : out)
         text += line.text + s("\r\n");
@@ -284,8 +301,8 @@ SaveResult save(Project &project, const QString &path, SaveMode mode)
     std::vector<std::pair<Component *, QString>> plan;
     for (const auto &c : project.components()) {
         QString componentPath = c->fileName();
-        if (componentPath.isEmpty()
-            || (mode == SaveMode::SaveAs && QFileInfo(componentPath).absolutePath() != folder)) {
+        if (componentPath.isEmpty() ||
+            (mode == SaveMode::SaveAs && QFileInfo(componentPath).absolutePath() != folder)) {
             const QString preferred = componentPath.isEmpty() ? c->name() + extension(c->kind())
                                                               : QFileInfo(componentPath).fileName();
             componentPath = freeFile(folder, preferred, *c, taken);
@@ -297,7 +314,8 @@ SaveResult save(Project &project, const QString &path, SaveMode mode)
         if (!c->isDirty() && componentPath == c->fileName() && QFileInfo::exists(componentPath))
             continue;
         bool lossy = false;
-        result.error = componentfile::writeAnsiFile(componentPath, componentfile::format(*c), &lossy);
+        result.error =
+            componentfile::writeAnsiFile(componentPath, componentfile::format(*c), &lossy);
         if (!result.error.isEmpty())
             return result;
         if (lossy)

@@ -13,7 +13,7 @@ namespace devhost::projectfile {
 struct OpenResult
 {
     std::unique_ptr<Project> project;
-    QString error;       // why nothing was opened
+    QString error;        // why nothing was opened
     QStringList warnings; // components that could not be read; their lines are kept
 };
 
@@ -28,7 +28,8 @@ OpenResult open(const QString &path);
 // lines), at least one of which names the project or a component.
 bool isProjectText(const QString &text);
 
-enum class SaveMode {
+enum class SaveMode
+{
     Save,   // components stay where they are; new ones go beside the project file
     SaveAs, // every component is written beside the project file
 };

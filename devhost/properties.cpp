@@ -10,7 +10,10 @@ namespace devhost {
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
 // Builders for the property tables.
 PropertyInfo str(const char *name, const char *value = "")
@@ -71,46 +74,50 @@ std::vector<ClassInfo> makeControls()
                     placed({color("BackColor", buttonFace), boolean("Cancel", false),
                             str("Caption"), boolean("Default", false), boolean("Enabled", true),
                             font(), integer("TabIndex", 0, 0, 32767)})});
-    list.push_back({s("VB.Line"), s("Line"), s("Line"), 0, 0,
+    list.push_back({s("VB.Line"),
+                    s("Line"),
+                    s("Line"),
+                    0,
+                    0,
                     {color("BorderColor", windowText),
                      integer("BorderStyle", 1, 0, 6,
                              {s("Transparent"), s("Solid"), s("Dash"), s("Dot"), s("Dash-Dot"),
                               s("Dash-Dot-Dot"), s("Inside Solid")}),
                      integer("BorderWidth", 1, 1, 8192), str("Tag"), boolean("Visible", true),
                      single("X1"), single("X2"), single("Y1"), single("Y2")}});
-    list.push_back({s("VB.TextBox"), s("TextBox"), s("Text"), 1215, 375,
-                    placed({integer("Alignment", 0, 0, 2, alignment3),
-                            color("BackColor", windowBackground),
-                            integer("BorderStyle", 1, 0, 1, noneOrSingle), boolean("Enabled", true),
-                            font(), color("ForeColor", windowText), boolean("Locked", false),
-                            integer("MaxLength", 0, 0, 32767), boolean("MultiLine", false),
-                            str("PasswordChar"),
-                            integer("ScrollBars", 0, 0, 3,
-                                    {s("None"), s("Horizontal"), s("Vertical"), s("Both")}),
-                            integer("TabIndex", 0, 0, 32767), str("Text")})});
-    list.push_back({s("VB.PictureBox"), s("PictureBox"), s("Picture"), 1215, 975,
-                    placed({boolean("AutoSize", false), color("BackColor", buttonFace),
-                            integer("BorderStyle", 1, 0, 1, noneOrSingle), boolean("Enabled", true),
-                            font(), color("ForeColor", buttonText),
-                            integer("TabIndex", 0, 0, 32767)})});
+    list.push_back(
+        {s("VB.TextBox"), s("TextBox"), s("Text"), 1215, 375,
+         placed({integer("Alignment", 0, 0, 2, alignment3), color("BackColor", windowBackground),
+                 integer("BorderStyle", 1, 0, 1, noneOrSingle), boolean("Enabled", true), font(),
+                 color("ForeColor", windowText), boolean("Locked", false),
+                 integer("MaxLength", 0, 0, 32767), boolean("MultiLine", false),
+                 str("PasswordChar"),
+                 integer("ScrollBars", 0, 0, 3,
+                         {s("None"), s("Horizontal"), s("Vertical"), s("Both")}),
+                 integer("TabIndex", 0, 0, 32767), str("Text")})});
+    list.push_back(
+        {s("VB.PictureBox"), s("PictureBox"), s("Picture"), 1215, 975,
+         placed({boolean("AutoSize", false), color("BackColor", buttonFace),
+                 integer("BorderStyle", 1, 0, 1, noneOrSingle), boolean("Enabled", true), font(),
+                 color("ForeColor", buttonText), integer("TabIndex", 0, 0, 32767)})});
     list.push_back({s("VB.Image"), s("Image"), s("Image"), 1215, 975,
                     placed({integer("BorderStyle", 0, 0, 1, noneOrSingle), boolean("Enabled", true),
                             boolean("Stretch", false)})});
-    list.push_back({s("VB.Frame"), s("Frame"), s("Frame"), 1815, 1215,
-                    placed({color("BackColor", buttonFace), str("Caption"), boolean("Enabled", true),
-                            font(), color("ForeColor", buttonText),
-                            integer("TabIndex", 0, 0, 32767)})});
-    list.push_back({s("VB.CheckBox"), s("CheckBox"), s("Check"), 1215, 375,
-                    placed({integer("Alignment", 0, 0, 1, alignment2),
-                            color("BackColor", buttonFace), str("Caption"), boolean("Enabled", true),
-                            font(), color("ForeColor", buttonText),
-                            integer("TabIndex", 0, 0, 32767),
-                            integer("Value", 0, 0, 2, {s("Unchecked"), s("Checked"), s("Grayed")})})});
-    list.push_back({s("VB.OptionButton"), s("OptionButton"), s("Option"), 1215, 375,
-                    placed({integer("Alignment", 0, 0, 1, alignment2),
-                            color("BackColor", buttonFace), str("Caption"), boolean("Enabled", true),
-                            font(), color("ForeColor", buttonText),
-                            integer("TabIndex", 0, 0, 32767), boolean("Value", false)})});
+    list.push_back(
+        {s("VB.Frame"), s("Frame"), s("Frame"), 1815, 1215,
+         placed({color("BackColor", buttonFace), str("Caption"), boolean("Enabled", true), font(),
+                 color("ForeColor", buttonText), integer("TabIndex", 0, 0, 32767)})});
+    list.push_back(
+        {s("VB.CheckBox"), s("CheckBox"), s("Check"), 1215, 375,
+         placed({integer("Alignment", 0, 0, 1, alignment2), color("BackColor", buttonFace),
+                 str("Caption"), boolean("Enabled", true), font(), color("ForeColor", buttonText),
+                 integer("TabIndex", 0, 0, 32767),
+                 integer("Value", 0, 0, 2, {s("Unchecked"), s("Checked"), s("Grayed")})})});
+    list.push_back(
+        {s("VB.OptionButton"), s("OptionButton"), s("Option"), 1215, 375,
+         placed({integer("Alignment", 0, 0, 1, alignment2), color("BackColor", buttonFace),
+                 str("Caption"), boolean("Enabled", true), font(), color("ForeColor", buttonText),
+                 integer("TabIndex", 0, 0, 32767), boolean("Value", false)})});
     return list;
 }
 
@@ -162,7 +169,10 @@ std::optional<double> number(const QVariant &value)
     }
 }
 
-double toSingle(double v) { return static_cast<double>(static_cast<float>(v)); }
+double toSingle(double v)
+{
+    return static_cast<double>(static_cast<float>(v));
+}
 
 bool validColor(qint64 v)
 {
@@ -188,7 +198,10 @@ QString singleText(double v)
     return QString::number(v, 'g', 7);
 }
 
-QString booleanText(bool v) { return v ? s("-1  'True") : s("0   'False"); }
+QString booleanText(bool v)
+{
+    return v ? s("-1  'True") : s("0   'False");
+}
 
 std::optional<bool> booleanFromFile(QStringView text)
 {
@@ -239,8 +252,8 @@ const std::vector<ClassInfo> &controls()
 const ClassInfo *control(QStringView name)
 {
     for (const ClassInfo &info : controls())
-        if (info.className.compare(name, Qt::CaseInsensitive) == 0
-            || info.fileClass.compare(name, Qt::CaseInsensitive) == 0)
+        if (info.className.compare(name, Qt::CaseInsensitive) == 0 ||
+            info.fileClass.compare(name, Qt::CaseInsensitive) == 0)
             return &info;
     return nullptr;
 }
@@ -549,14 +562,18 @@ std::optional<FontValue> fontFromLines(const QStringList &lines)
             if (is("bold"))
                 font.setBold(*on);
             else
-                (is("italic") ? font.italic : is("underline") ? font.underline : font.strikethrough) =
-                    *on;
+                (is("italic")      ? font.italic
+                 : is("underline") ? font.underline
+                                   : font.strikethrough) = *on;
         }
     }
     return font;
 }
 
-QString numberText(double value) { return singleText(value); }
+QString numberText(double value)
+{
+    return singleText(value);
+}
 
 QString propertyLine(const QString &indent, const QString &name, const QString &value)
 {

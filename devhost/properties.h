@@ -17,7 +17,15 @@ namespace devhost {
 // Integer (enumerations too) as int, Color as quint32 in the host's form
 // (blue * 65536 + green * 256 + red, or 0x800000nn for a system colour),
 // Single (places and sizes in twips) as double, Font as FontValue.
-enum class ValueType { String, Boolean, Integer, Color, Single, Font };
+enum class ValueType
+{
+    String,
+    Boolean,
+    Integer,
+    Color,
+    Single,
+    Font
+};
 
 struct PropertyInfo
 {

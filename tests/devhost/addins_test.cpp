@@ -37,12 +37,14 @@ protected:
         writeBytes(ini, "[Options]\r\nFontName=Courier\r\n[Add-Ins32]\r\nTheZandle.Connector=1\r\n"
                         "Other.AddIn=0\r\n; a comment\r\n");
         addIns = std::make_unique<AddIns>(&loader, ini.toStdString());
-        QObject::connect(addIns.get(), &AddIns::message, [this](AddIns::Severity, const QString &text) {
-            messages << text;
-        });
+        QObject::connect(addIns.get(), &AddIns::message,
+                         [this](AddIns::Severity, const QString &text) { messages << text; });
     }
 
-    AddIns::State state(const char *progId) const { return addIns->entry(QLatin1String(progId))->state; }
+    AddIns::State state(const char *progId) const
+    {
+        return addIns->entry(QLatin1String(progId))->state;
+    }
 
     QTemporaryDir dir;
     QString ini;
@@ -57,7 +59,8 @@ TEST(AddInMenu, onlyTheConnectingPeerCanUndoItsConnection)
 {
     AddInMenu menu;
     const int item = menu.add(QStringLiteral("The &Zandle"), QStringLiteral(":1.5"));
-    const int cookie = menu.connectEvents(item, QStringLiteral(":1.5"), QStringLiteral("/CONNECTOR"));
+    const int cookie =
+        menu.connectEvents(item, QStringLiteral(":1.5"), QStringLiteral("/CONNECTOR"));
     EXPECT_FALSE(menu.disconnectEvents(item, cookie, QStringLiteral(":1.9")));
     EXPECT_FALSE(menu.disconnectEvents(item + 1, cookie, QStringLiteral(":1.5")));
     EXPECT_EQ(menu.bindings(item).size(), 1);
@@ -126,12 +129,12 @@ TEST_P(Addresses, comeFromTheProgrammaticName)
 INSTANTIATE_TEST_SUITE_P(
     AddInLoader, Addresses,
     ::testing::Values(AddressCase{"project_and_class", "TheZandle.Connector", "/CONNECTOR"},
-                    AddressCase{"class_is_the_last_part", "Org.Tools.Indent", "/INDENT"},
-                    AddressCase{"no_class", "TheZandle", nullptr},
-                    AddressCase{"empty_part", "The..Zandle", nullptr},
-                    AddressCase{"part_starting_with_digit", "The.1Zandle", nullptr},
-                    AddressCase{"dash_not_in_a_path", "My-Tools.Con-nector", nullptr},
-                    AddressCase{"blank", "My Tools.Connector", nullptr}),
+                      AddressCase{"class_is_the_last_part", "Org.Tools.Indent", "/INDENT"},
+                      AddressCase{"no_class", "TheZandle", nullptr},
+                      AddressCase{"empty_part", "The..Zandle", nullptr},
+                      AddressCase{"part_starting_with_digit", "The.1Zandle", nullptr},
+                      AddressCase{"dash_not_in_a_path", "My-Tools.Con-nector", nullptr},
+                      AddressCase{"blank", "My Tools.Connector", nullptr}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(AddInList, startLoadsOnlyTheAddInsSetToOne)
@@ -158,8 +161,9 @@ TEST_F(AddInList, tickingLoadsAndWritesOneClearingUnloadsAndWritesZero)
     EXPECT_EQ(state("Other.AddIn"), AddIns::State::Unloading);
     loader.answerUnloaded(QStringLiteral("Other.AddIn"));
     EXPECT_EQ(state("Other.AddIn"), AddIns::State::Unloaded);
-    EXPECT_EQ(bytesOf(ini), QByteArray("[Options]\r\nFontName=Courier\r\n[Add-Ins32]\r\nTheZandle.Connector=1\r\n"
-                                       "Other.AddIn=0\r\n; a comment\r\n"));
+    EXPECT_EQ(bytesOf(ini),
+              QByteArray("[Options]\r\nFontName=Courier\r\n[Add-Ins32]\r\nTheZandle.Connector=1\r\n"
+                         "Other.AddIn=0\r\n; a comment\r\n"));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -171,19 +175,22 @@ TEST_F(AddInList, aTickedAddInThatFailsIsClearedAgain)
     EXPECT_EQ(state("Other.AddIn"), AddIns::State::Unloaded);
     EXPECT_TRUE(bytesOf(ini).contains("Other.AddIn=0\r\n"));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("The add-in Other.AddIn could not be loaded: no such add-in"));
+    EXPECT_EQ(messages[0],
+              QStringLiteral("The add-in Other.AddIn could not be loaded: no such add-in"));
 }
 
 TEST_F(AddInList, aReadOnlyFileLetsTheLoadGoAheadAndSaysSo)
 {
-    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(ini,
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     const QByteArray before = bytesOf(ini);
     addIns->refresh();
     addIns->setWanted(QStringLiteral("Other.AddIn"), true);
     EXPECT_EQ(loader.loads, QStringList{QStringLiteral("Other.AddIn")});
     EXPECT_EQ(bytesOf(ini), before);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Other.AddIn is being loaded, but VB.INI could not be changed")))
+    EXPECT_TRUE(messages[0].startsWith(
+        QStringLiteral("Other.AddIn is being loaded, but VB.INI could not be changed")))
         << qPrintable(messages[0]);
 }
 
@@ -233,15 +240,17 @@ TEST_P(BadIni, listsNothingAndSaysWhy)
     FakeLoader loader;
     AddIns addIns(&loader, ini.toStdString());
     QStringList messages;
-    QObject::connect(&addIns, &AddIns::message, [&](AddIns::Severity, const QString &text) { messages << text; });
+    QObject::connect(&addIns, &AddIns::message,
+                     [&](AddIns::Severity, const QString &text) { messages << text; });
     addIns.loadStartup();
     EXPECT_TRUE(addIns.entries().empty());
     EXPECT_TRUE(loader.loads.isEmpty());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QString::fromLatin1(GetParam().problem))) << qPrintable(messages[0]);
+    EXPECT_TRUE(messages[0].contains(QString::fromLatin1(GetParam().problem)))
+        << qPrintable(messages[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(AddInList, BadIni,
                          ::testing::Values(BadIniCase{"missing", false, "VB.INI was not found in"},
-                                         BadIniCase{"unreadable", true, "cannot be read"}),
+                                           BadIniCase{"unreadable", true, "cannot be read"}),
                          [](const auto &row) { return std::string(row.param.name); });

@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <optional>
+
 using namespace devhost;
 
 namespace {
@@ -54,8 +56,8 @@ public:
     QDBusMessage call(const QString &path, const QString &interface, const QString &method,
                       const QVariantList &args = {})
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
-                                                              path, interface, method);
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QDBusConnection::sessionBus().baseService(), path, interface, method);
         message.setArguments(args);
         QDBusPendingCallWatcher watcher(m_bus.asyncCall(message, 10000));
         const QDeadlineTimer deadline(15000);
@@ -80,7 +82,10 @@ private:
     QDBusConnection m_bus;
 };
 
-QVariant variant(const QVariant &v) { return QVariant::fromValue(QDBusVariant(v)); }
+QVariant variant(const QVariant &v)
+{
+    return QVariant::fromValue(QDBusVariant(v));
+}
 
 } // namespace
 
@@ -100,7 +105,10 @@ private:
             list << item.caption;
         return list;
     }
-    AddIns::State state(const QString &progId) const { return m_window->addIns().entry(progId)->state; }
+    AddIns::State state(const QString &progId) const
+    {
+        return m_window->addIns().entry(progId)->state;
+    }
     QAction *menuAction(const QString &caption) const
     {
         for (QAction *action : m_window->mnuAddIns->actions())
@@ -111,7 +119,8 @@ private:
     QString warningText() const
     {
         QStringList texts;
-        for (const QMessageBox *box : m_window->findChildren<QMessageBox *>(QStringLiteral("msgWarning")))
+        for (const QMessageBox *box :
+             m_window->findChildren<QMessageBox *>(QStringLiteral("msgWarning")))
             texts << box->text();
         return texts.join(u'\n');
     }
@@ -129,9 +138,11 @@ private slots:
         ini.write("[Add-Ins32]\r\nDevhostTest.FakeAddIn=1\r\nDevhostTest.FailingAddIn=0\r\n"
                   "DevhostTest.VanishingAddIn=0\r\nDevhostTest.Missing=0\r\n");
         ini.close();
-        QFile::remove(qEnvironmentVariable("DEVHOST_TEST_LOG") + u'/' + fake + QStringLiteral(".log"));
+        QFile::remove(qEnvironmentVariable("DEVHOST_TEST_LOG") + u'/' + fake +
+                      QStringLiteral(".log"));
         QDBusConnection bus = QDBusConnection::sessionBus();
-        m_loader = std::make_unique<DBusAddInLoader>(bus, QString::fromLatin1(ObjectModel::applicationPath));
+        m_loader = std::make_unique<DBusAddInLoader>(
+            bus, QString::fromLatin1(ObjectModel::applicationPath));
         m_window = std::make_unique<MainWindow>(*m_loader, ini.fileName().toStdString());
         m_model = std::make_unique<ObjectModel>(*m_window, bus);
         QVERIFY(m_model->publish());
@@ -139,14 +150,18 @@ private slots:
         m_window->show();
         m_window->startAddIns();
         QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Loaded, 20000);
-        QTRY_COMPARE(captions(), QStringList{QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")});
+        QTRY_COMPARE(captions(),
+                     QStringList{QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")});
     }
 
     void cleanup()
     {
-        QSignalSpy finished(m_window.get(), &MainWindow::finished);
-        m_window->close();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        if (m_window->isVisible()) {
+            m_window->activeProject()->markSaved(); // nothing to ask about
+            QSignalSpy finished(m_window.get(), &MainWindow::finished);
+            m_window->close();
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        }
         m_model.reset();
         m_window.reset();
         m_loader.reset();
@@ -165,12 +180,16 @@ private slots:
     void hostCaptionIsTheMainWindowsTitle()
     {
         Peer peer(QStringLiteral("caption"));
-        const QString project = peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
-                                            QStringLiteral("ActiveProject"));
-        const QString windows = peer.object(project, QStringLiteral("VBIDE.Project"), QStringLiteral("Windows"));
-        const QString first = peer.object(windows, QStringLiteral("VBIDE.Windows"), QStringLiteral("Item"), {0});
-        const QVariant caption = peer.value(first, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                            QStringLiteral("Get"), {QStringLiteral("VBIDE.Window"), QStringLiteral("Caption")});
+        const QString project =
+            peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                        QStringLiteral("ActiveProject"));
+        const QString windows =
+            peer.object(project, QStringLiteral("VBIDE.Project"), QStringLiteral("Windows"));
+        const QString first =
+            peer.object(windows, QStringLiteral("VBIDE.Windows"), QStringLiteral("Item"), {0});
+        const QVariant caption = peer.value(
+            first, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+            {QStringLiteral("VBIDE.Window"), QStringLiteral("Caption")});
         QCOMPARE(caption.value<QDBusVariant>().variant().toString(), m_window->windowTitle());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Project1 - devhost [design]"));
     }
@@ -178,39 +197,60 @@ private slots:
     void aFormIsBuiltThroughTheObjectModel()
     {
         Peer peer(QStringLiteral("builder"));
-        const QString project = peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
-                                            QStringLiteral("ActiveProject"));
-        const QString form = peer.object(project, QStringLiteral("VBIDE.Project"), QStringLiteral("AddForm"));
+        const QString project =
+            peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                        QStringLiteral("ActiveProject"));
+        const QString form =
+            peer.object(project, QStringLiteral("VBIDE.Project"), QStringLiteral("AddForm"));
         QVERIFY(!form.isEmpty());
         const QString f = QStringLiteral("VBIDE.Form");
-        QCOMPARE(peer.call(form, f, QStringLiteral("SetProperty"), {QStringLiteral("caption"), variant(QStringLiteral("My App Name"))}).type(),
+        QCOMPARE(peer.call(form, f, QStringLiteral("SetProperty"),
+                           {QStringLiteral("caption"), variant(QStringLiteral("My App Name"))})
+                     .type(),
                  QDBusMessage::ReplyMessage);
-        peer.call(form, f, QStringLiteral("SetProperty"), {QStringLiteral("backcolor"), variant(8421376)});
-        const QString label = peer.object(form, f, QStringLiteral("AddControl"), {QStringLiteral("label")});
+        peer.call(form, f, QStringLiteral("SetProperty"),
+                  {QStringLiteral("backcolor"), variant(8421376)});
+        const QString label =
+            peer.object(form, f, QStringLiteral("AddControl"), {QStringLiteral("label")});
         const QString c = QStringLiteral("VBIDE.Control");
-        peer.call(label, c, QStringLiteral("SetFontItem"), {QStringLiteral("name"), variant(QStringLiteral("Times New Roman"))});
-        peer.call(label, c, QStringLiteral("SetFontItem"), {QStringLiteral("size"), variant(QVariant::fromValue<short>(28))});
-        peer.call(label, c, QStringLiteral("SetProperty"), {QStringLiteral("caption"), variant(QStringLiteral("The Zandle"))});
+        peer.call(label, c, QStringLiteral("SetFontItem"),
+                  {QStringLiteral("name"), variant(QStringLiteral("Times New Roman"))});
+        peer.call(label, c, QStringLiteral("SetFontItem"),
+                  {QStringLiteral("size"), variant(QVariant::fromValue<short>(28))});
+        peer.call(label, c, QStringLiteral("SetProperty"),
+                  {QStringLiteral("caption"), variant(QStringLiteral("The Zandle"))});
 
-        const auto controls = peer.value(form, f, QStringLiteral("Controls")).value<QDBusArgument>();
+        const auto controls =
+            peer.value(form, f, QStringLiteral("Controls")).value<QDBusArgument>();
         QList<QDBusObjectPath> paths;
         controls >> paths;
         QCOMPARE(paths.size(), 1);
         QCOMPARE(paths[0].path(), label);
-        QCOMPARE(peer.value(label, c, QStringLiteral("Property"), {QStringLiteral("Caption")}).value<QDBusVariant>().variant(),
+        QCOMPARE(peer.value(label, c, QStringLiteral("Property"), {QStringLiteral("Caption")})
+                     .value<QDBusVariant>()
+                     .variant(),
                  QVariant(QStringLiteral("The Zandle")));
-        QCOMPARE(peer.value(form, f, QStringLiteral("Property"), {QStringLiteral("BackColor")}).value<QDBusVariant>().variant(),
+        QCOMPARE(peer.value(form, f, QStringLiteral("Property"), {QStringLiteral("BackColor")})
+                     .value<QDBusVariant>()
+                     .variant(),
                  QVariant(8421376));
 
-        QCOMPARE(peer.call(form, f, QStringLiteral("SetProperty"), {QStringLiteral("nosuch"), variant(1)}).errorName(),
+        QCOMPARE(peer.call(form, f, QStringLiteral("SetProperty"),
+                           {QStringLiteral("nosuch"), variant(1)})
+                     .errorName(),
                  QStringLiteral("VBIDE.Error.E438"));
-        QCOMPARE(peer.call(form, f, QStringLiteral("SetProperty"), {QStringLiteral("borderstyle"), variant(QStringLiteral("x"))}).errorName(),
+        QCOMPARE(peer.call(form, f, QStringLiteral("SetProperty"),
+                           {QStringLiteral("borderstyle"), variant(QStringLiteral("x"))})
+                     .errorName(),
                  QStringLiteral("VBIDE.Error.E380"));
-        QCOMPARE(peer.call(form, f, QStringLiteral("AddControl"), {QStringLiteral("gauge")}).errorName(),
-                 QStringLiteral("VBIDE.Error.E438"));
-        const QDBusMessage unknown = peer.call(label, c, QStringLiteral("Property"), {QStringLiteral("nosuch")});
+        QCOMPARE(
+            peer.call(form, f, QStringLiteral("AddControl"), {QStringLiteral("gauge")}).errorName(),
+            QStringLiteral("VBIDE.Error.E438"));
+        const QDBusMessage unknown =
+            peer.call(label, c, QStringLiteral("Property"), {QStringLiteral("nosuch")});
         QCOMPARE(unknown.errorName(), QStringLiteral("VBIDE.Error.E438"));
-        QCOMPARE(unknown.errorMessage(), QStringLiteral("Object doesn't support this property or method"));
+        QCOMPARE(unknown.errorMessage(),
+                 QStringLiteral("Object doesn't support this property or method"));
 
         // The host shows the form with its control.
         Component *component = m_window->activeProject()->components().back().get();
@@ -224,34 +264,44 @@ private slots:
 
     void onlyTheConnectingPeerCanDisconnectItsClicks()
     {
-        Peer owner(QStringLiteral("owner"));
+        std::optional<Peer> ownerPeer(std::in_place, QStringLiteral("owner"));
+        Peer &owner = *ownerPeer;
         Peer other(QStringLiteral("other"));
-        const QString items = owner.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
-                                           QStringLiteral("AddInMenuItems"));
-        const QString item = owner.object(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Add"), {QStringLiteral("Mine")});
+        const QString items =
+            owner.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                         QStringLiteral("AddInMenuItems"));
+        const QString item = owner.object(items, QStringLiteral("VBIDE.MenuItems"),
+                                          QStringLiteral("Add"), {QStringLiteral("Mine")});
         const QString m = QStringLiteral("VBIDE.MenuItem");
         bool ok = false;
-        const int cookie = owner.value(item, m, QStringLiteral("ConnectEvents"), {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/H")))})
+        const int cookie = owner
+                               .value(item, m, QStringLiteral("ConnectEvents"),
+                                      {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/H")))})
                                .toInt(&ok);
         QVERIFY(ok);
-        QCOMPARE(other.call(item, m, QStringLiteral("DisconnectEvents"), {cookie}).errorName(), QStringLiteral("VBIDE.Error.E5"));
-        QCOMPARE(owner.call(item, m, QStringLiteral("DisconnectEvents"), {cookie}).type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(owner.call(item, m, QStringLiteral("DisconnectEvents"), {cookie}).errorName(), QStringLiteral("VBIDE.Error.E5"));
+        QCOMPARE(other.call(item, m, QStringLiteral("DisconnectEvents"), {cookie}).errorName(),
+                 QStringLiteral("VBIDE.Error.E5"));
+        QCOMPARE(owner.call(item, m, QStringLiteral("DisconnectEvents"), {cookie}).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(owner.call(item, m, QStringLiteral("DisconnectEvents"), {cookie}).errorName(),
+                 QStringLiteral("VBIDE.Error.E5"));
         // Items of a peer that leaves the bus go with it.
         QVERIFY(captions().contains(QStringLiteral("Mine")));
-        QDBusConnection::disconnectFromBus(owner.name().isEmpty() ? QString() : QStringLiteral("owner"));
+        ownerPeer.reset();
         QTRY_VERIFY(!captions().contains(QStringLiteral("Mine")));
     }
 
     void codePaneTextAndSelectionCountCrLf()
     {
         Peer peer(QStringLiteral("pane"));
-        const QString pane = peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
-                                         QStringLiteral("ActiveCodePane"));
+        const QString pane =
+            peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                        QStringLiteral("ActiveCodePane"));
         const QString p = QStringLiteral("VBIDE.CodePane");
         peer.call(pane, p, QStringLiteral("SetText"), {QStringLiteral("Sub A()\r\nEnd Sub")});
         QCOMPARE(m_window->activeEditor()->toPlainText(), QStringLiteral("Sub A()\nEnd Sub"));
-        QCOMPARE(peer.value(pane, p, QStringLiteral("Text")).toString(), QStringLiteral("Sub A()\r\nEnd Sub"));
+        QCOMPARE(peer.value(pane, p, QStringLiteral("Text")).toString(),
+                 QStringLiteral("Sub A()\r\nEnd Sub"));
         peer.call(pane, p, QStringLiteral("SetSelection"), {9, 3});
         QCOMPARE(m_window->activeEditor()->textCursor().selectedText(), QStringLiteral("End"));
         const QDBusMessage selection = peer.call(pane, p, QStringLiteral("Selection"));
@@ -261,20 +311,28 @@ private slots:
     void badCallsGetTheNamedErrors()
     {
         Peer peer(QStringLiteral("bad"));
-        QCOMPARE(peer.call(QStringLiteral("/Projects/999"), QStringLiteral("VBIDE.Project"), QStringLiteral("AddForm")).errorName(),
+        QCOMPARE(peer.call(QStringLiteral("/Projects/999"), QStringLiteral("VBIDE.Project"),
+                           QStringLiteral("AddForm"))
+                     .errorName(),
                  QStringLiteral("VBIDE.Error.E9"));
         const QString items = QStringLiteral("/VBInstance/AddInMenu/MenuItems");
-        QCOMPARE(peer.call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Item"), {7}).errorName(),
+        QCOMPARE(peer.call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Item"), {7})
+                     .errorName(),
                  QStringLiteral("VBIDE.Error.E9"));
-        QCOMPARE(peer.call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Item"), {QStringLiteral("0")}).errorName(),
+        QCOMPARE(peer.call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Item"),
+                           {QStringLiteral("0")})
+                     .errorName(),
                  QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
         QCOMPARE(peer.call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Remove"),
                            {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/VBInstance")))})
                      .errorName(),
                  QStringLiteral("VBIDE.Error.E9"));
-        QCOMPARE(peer.call(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"), QStringLiteral("Nothing")).errorName(),
+        QCOMPARE(peer.call(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                           QStringLiteral("Nothing"))
+                     .errorName(),
                  QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
-        const QString xml = peer.value(QStringLiteral("/VBInstance"), QStringLiteral("org.freedesktop.DBus.Introspectable"),
+        const QString xml = peer.value(QStringLiteral("/VBInstance"),
+                                       QStringLiteral("org.freedesktop.DBus.Introspectable"),
                                        QStringLiteral("Introspect"))
                                 .toString();
         QVERIFY(xml.contains(QStringLiteral("<interface name=\"VBIDE.Application\">")));
@@ -296,7 +354,8 @@ private slots:
         m_window->addIns().setWanted(progId, true);
         QTRY_COMPARE_WITH_TIMEOUT(state(progId), AddIns::State::Unloaded, 20000);
         QTRY_VERIFY2(warningText().contains(reason), qPrintable(warningText()));
-        QVERIFY(warningText().contains(QStringLiteral("The add-in %1 could not be loaded").arg(progId)));
+        QVERIFY(warningText().contains(
+            QStringLiteral("The add-in %1 could not be loaded").arg(progId)));
     }
 
     void anAddInThatVanishesLosesItsItems()
@@ -307,7 +366,8 @@ private slots:
         menuAction(caption)->trigger();
         QTRY_VERIFY(!menuAction(caption));
         QTRY_COMPARE(state(vanishing), AddIns::State::Unloaded);
-        QTRY_VERIFY(warningText().contains(QStringLiteral("DevhostTest.VanishingAddIn has left the session bus")));
+        QTRY_VERIFY(warningText().contains(
+            QStringLiteral("DevhostTest.VanishingAddIn has left the session bus")));
         QVERIFY(menuAction(QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")));
     }
 

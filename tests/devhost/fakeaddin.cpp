@@ -1,4 +1,5 @@
-// A small add-in for the host's tests: connects, adds a menu item, answers clicks and logs each call.
+// A small add-in for the host's tests: connects, adds a menu item, answers clicks and logs each
+// call.
 //   devhost_fakeaddin --name Project.Class [--log FILE] [--fail-connect] [--vanish-on-click]
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,19 +33,26 @@ public slots:
     {
         write(QStringLiteral("ConnectAddIn"));
         if (message().service() != host) {
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the host must call for itself"));
+            sendErrorReply(QDBusError::AccessDenied,
+                           QStringLiteral("the host must call for itself"));
             return;
         }
         if (m_failConnect) {
-            sendErrorReply(QStringLiteral("DevhostTest.Error.Refused"), QStringLiteral("refused on purpose"));
+            sendErrorReply(QStringLiteral("DevhostTest.Error.Refused"),
+                           QStringLiteral("refused on purpose"));
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             return;
         }
         m_host = host;
-        m_items = callHost(application.path(), "VBIDE.Application", "AddInMenuItems").value<QDBusObjectPath>().path();
-        m_item = callHost(m_items, "VBIDE.MenuItems", "Add", {QStringLiteral("Fake &Item of ") + m_name})
-                     .value<QDBusObjectPath>()
-                     .path();
-        m_cookie = callHost(m_item, "VBIDE.MenuItem", "ConnectEvents", {QVariant::fromValue(QDBusObjectPath(path()))})
+        m_items = callHost(application.path(), "VBIDE.Application", "AddInMenuItems")
+                      .value<QDBusObjectPath>()
+                      .path();
+        m_item =
+            callHost(m_items, "VBIDE.MenuItems", "Add", {QStringLiteral("Fake &Item of ") + m_name})
+                .value<QDBusObjectPath>()
+                .path();
+        m_cookie = callHost(m_item, "VBIDE.MenuItem", "ConnectEvents",
+                            {QVariant::fromValue(QDBusObjectPath(path()))})
                        .toInt();
     }
 
@@ -66,7 +74,8 @@ public slots:
             return;
         write(QStringLiteral("DisconnectAddIn %1").arg(mode));
         callHost(m_item, "VBIDE.MenuItem", "DisconnectEvents", {m_cookie});
-        callHost(m_items, "VBIDE.MenuItems", "Remove", {QVariant::fromValue(QDBusObjectPath(m_item))});
+        callHost(m_items, "VBIDE.MenuItems", "Remove",
+                 {QVariant::fromValue(QDBusObjectPath(m_item))});
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 
@@ -75,13 +84,16 @@ private:
     {
         if (message().service() == m_host)
             return true;
-        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("only the connected host may call"));
+        sendErrorReply(QDBusError::AccessDenied,
+                       QStringLiteral("only the connected host may call"));
         return false;
     }
 
-    QVariant callHost(const QString &path, const char *interface, const char *method, const QVariantList &args = {})
+    QVariant callHost(const QString &path, const char *interface, const char *method,
+                      const QVariantList &args = {})
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(m_host, path, QLatin1String(interface), QLatin1String(method));
+        QDBusMessage call = QDBusMessage::createMethodCall(m_host, path, QLatin1String(interface),
+                                                           QLatin1String(method));
         call.setArguments(args);
         const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
         if (reply.type() != QDBusMessage::ReplyMessage) {
@@ -116,20 +128,32 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Bus name."), QStringLiteral("ProgID"));
-    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Log file."), QStringLiteral("file"));
-    const QCommandLineOption failConnect(QStringLiteral("fail-connect"), QStringLiteral("Refuse ConnectAddIn."));
-    const QCommandLineOption vanish(QStringLiteral("vanish-on-click"), QStringLiteral("Leave on AfterClick."));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Bus name."),
+                                  QStringLiteral("ProgID"));
+    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Log file."),
+                                 QStringLiteral("file"));
+    const QCommandLineOption failConnect(QStringLiteral("fail-connect"),
+                                         QStringLiteral("Refuse ConnectAddIn."));
+    const QCommandLineOption vanish(QStringLiteral("vanish-on-click"),
+                                    QStringLiteral("Leave on AfterClick."));
     parser.addOptions({name, log, failConnect, vanish});
     parser.process(app);
 
-    FakeAddIn addIn(parser.value(name), parser.value(log), parser.isSet(failConnect), parser.isSet(vanish));
+    FakeAddIn addIn(parser.value(name), parser.value(log), parser.isSet(failConnect),
+                    parser.isSet(vanish));
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.registerObject(addIn.path(), &addIn, QDBusConnection::ExportAllSlots)
-        || !bus.registerService(parser.value(name))) {
+    if (!bus.registerObject(addIn.path(), &addIn, QDBusConnection::ExportAllSlots) ||
+        !bus.registerService(parser.value(name))) {
         std::fprintf(stderr, "fake add-in: cannot take the bus name\n");
         return 1;
     }
+    // No add-in outlives its bus.
+    QTimer busCheck;
+    QObject::connect(&busCheck, &QTimer::timeout, &app, [&bus] {
+        if (!bus.isConnected())
+            QCoreApplication::quit();
+    });
+    busCheck.start(500);
     return app.exec();
 }
 

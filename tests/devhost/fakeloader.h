@@ -25,7 +25,10 @@ public:
     {
         emit loaded(progId, peer);
     }
-    void answerFailed(const QString &progId) { emit loadFailed(progId, QStringLiteral("no such add-in")); }
+    void answerFailed(const QString &progId)
+    {
+        emit loadFailed(progId, QStringLiteral("no such add-in"));
+    }
     void answerUnloaded(const QString &progId, const QString &peer = QStringLiteral(":1.42"))
     {
         emit unloaded(progId, peer);

@@ -36,7 +36,8 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 
 QString ansiText(const QByteArray &bytes)
 {
-    return zandle::fromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return zandle::fromAnsi(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 QByteArray ansiBytes(const QString &text)
@@ -59,7 +60,8 @@ int errorOf(const std::function<void()> &f)
 QString copySample(const QTemporaryDir &dir)
 {
     for (const char *name : {"Shop.vbp", "frmMain.frm", "Tools.bas"})
-        QFile::copy(dataDir + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name)));
+        QFile::copy(dataDir + u'/' + QString::fromLatin1(name),
+                    dir.filePath(QString::fromLatin1(name)));
     return dir.filePath(QStringLiteral("Shop.vbp"));
 }
 
@@ -85,12 +87,13 @@ TEST_P(LineEnds, becomeOneLfEach)
 
 INSTANTIATE_TEST_SUITE_P(
     Text, LineEnds,
-    testing::Values(LineEndCase{"cr_lf", QStringLiteral("a\r\nb"), QStringLiteral("a\nb")},
-                    LineEndCase{"lone_cr", QStringLiteral("a\rb"), QStringLiteral("a\nb")},
-                    LineEndCase{"lone_lf", QStringLiteral("a\nb"), QStringLiteral("a\nb")},
-                    LineEndCase{"cr_cr_lf_is_two_breaks", QStringLiteral("a\r\r\nb"), QStringLiteral("a\n\nb")},
-                    LineEndCase{"final_cr_lf_kept", QStringLiteral("a\r\n"), QStringLiteral("a\n")},
-                    LineEndCase{"no_final_break_kept", QStringLiteral("a\r\nb"), QStringLiteral("a\nb")}),
+    testing::Values(
+        LineEndCase{"cr_lf", QStringLiteral("a\r\nb"), QStringLiteral("a\nb")},
+        LineEndCase{"lone_cr", QStringLiteral("a\rb"), QStringLiteral("a\nb")},
+        LineEndCase{"lone_lf", QStringLiteral("a\nb"), QStringLiteral("a\nb")},
+        LineEndCase{"cr_cr_lf_is_two_breaks", QStringLiteral("a\r\r\nb"), QStringLiteral("a\n\nb")},
+        LineEndCase{"final_cr_lf_kept", QStringLiteral("a\r\n"), QStringLiteral("a\n")},
+        LineEndCase{"no_final_break_kept", QStringLiteral("a\r\nb"), QStringLiteral("a\nb")}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(LineEnds, offsetsCountCrLfAsTwo)
@@ -119,8 +122,8 @@ struct ValueCase
     const char *className; // "form" or a control class
     const char *property;
     QVariant value;
-    int error;      // 0, 380 or 438
-    QVariant kept;  // the value read back when there is no error
+    int error;     // 0, 380 or 438
+    QVariant kept; // the value read back when there is no error
 };
 
 class PropertyValues : public testing::TestWithParam<ValueCase>
@@ -135,7 +138,8 @@ TEST_P(PropertyValues, areCheckedAgainstTheClass)
     DesignObject *object = form.form();
     if (QString::fromLatin1(c.className) != u"form")
         object = form.addControl(*classes::control(QString::fromLatin1(c.className)));
-    const int error = errorOf([&] { form.setProperty(*object, QString::fromLatin1(c.property), c.value); });
+    const int error =
+        errorOf([&] { form.setProperty(*object, QString::fromLatin1(c.property), c.value); });
     EXPECT_EQ(error, c.error);
     if (!c.error) {
         EXPECT_EQ(object->property(QString::fromLatin1(c.property)), c.kept);
@@ -145,13 +149,15 @@ TEST_P(PropertyValues, areCheckedAgainstTheClass)
 INSTANTIATE_TEST_SUITE_P(
     Objects, PropertyValues,
     testing::Values(
-        ValueCase{"caption_text", "form", "caption", QStringLiteral("My App Name"), 0, QStringLiteral("My App Name")},
+        ValueCase{"caption_text", "form", "caption", QStringLiteral("My App Name"), 0,
+                  QStringLiteral("My App Name")},
         ValueCase{"caption_with_line_break", "label", "Caption", QStringLiteral("a\nb"), 380, {}},
         ValueCase{"caption_number", "label", "Caption", 5, 380, {}},
         ValueCase{"border_style_int16", "form", "borderstyle", QVariant::fromValue<short>(1), 0, 1},
         ValueCase{"border_style_out_of_range", "form", "borderstyle", 6, 380, {}},
         ValueCase{"border_style_text", "form", "BorderStyle", QStringLiteral("1"), 380, {}},
-        ValueCase{"colour_teal", "form", "backcolor", 8421376, 0, QVariant::fromValue<quint32>(8421376)},
+        ValueCase{"colour_teal", "form", "backcolor", 8421376, 0,
+                  QVariant::fromValue<quint32>(8421376)},
         ValueCase{"colour_system_as_long", "form", "BackColor", static_cast<int>(0x8000000F), 0,
                   QVariant::fromValue<quint32>(0x8000000F)},
         ValueCase{"colour_out_of_range", "label", "forecolor", 0x1000000, 380, {}},
@@ -190,13 +196,15 @@ TEST_P(FileValues, areWrittenAsTheHostWritesThemAndReadBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Form, FileValues,
-    testing::Values(FileValueCase{"boolean_false", "ControlBox", false, "0   'False"},
-                    FileValueCase{"boolean_true", "MaxButton", true, "-1  'True"},
-                    FileValueCase{"enumeration_with_comment", "BorderStyle", 1, "1  'Fixed Single"},
-                    FileValueCase{"colour", "BackColor", QVariant::fromValue<quint32>(0xC0C0C0), "&H00C0C0C0&"},
-                    FileValueCase{"system_colour", "BackColor", QVariant::fromValue<quint32>(0x8000000F), "&H8000000F&"},
-                    FileValueCase{"single_fraction", "Left", 5647.5, "5647.5"},
-                    FileValueCase{"text_with_quotes", "Caption", QStringLiteral("a \"b\""), "\"a \"\"b\"\"\""}),
+    testing::Values(
+        FileValueCase{"boolean_false", "ControlBox", false, "0   'False"},
+        FileValueCase{"boolean_true", "MaxButton", true, "-1  'True"},
+        FileValueCase{"enumeration_with_comment", "BorderStyle", 1, "1  'Fixed Single"},
+        FileValueCase{"colour", "BackColor", QVariant::fromValue<quint32>(0xC0C0C0), "&H00C0C0C0&"},
+        FileValueCase{"system_colour", "BackColor", QVariant::fromValue<quint32>(0x8000000F),
+                      "&H8000000F&"},
+        FileValueCase{"single_fraction", "Left", 5647.5, "5647.5"},
+        FileValueCase{"text_with_quotes", "Caption", QStringLiteral("a \"b\""), "\"a \"\"b\"\"\""}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // --- Forms and their components ------------------------------------------------
@@ -213,12 +221,31 @@ TEST(Form, keepsClientAreaAndScaleInStepWithItsSize)
     EXPECT_EQ(form->form()->property(u"ClientLeft"), QStringLiteral("5707.5"));
 }
 
+TEST(Form, withOnlyAClientAreaHasTheOuterSizeThatGoesWithIt)
+{
+    const auto read = componentfile::parse(Component::Kind::Form,
+                                           QStringLiteral("VERSION 5.00\r\nBegin VB.Form Form1 \r\n"
+                                                          "   ClientHeight    =   3195\r\n"
+                                                          "   ClientLeft      =   60\r\n"
+                                                          "   ClientTop       =   345\r\n"
+                                                          "   ClientWidth     =   4680\r\n"
+                                                          "End\r\n"),
+                                           {});
+    ASSERT_TRUE(read.component);
+    Component &c = *read.component;
+    EXPECT_EQ(c.form()->property(u"Height"), 3600.0);
+    EXPECT_EQ(c.form()->property(u"Left"), 0.0);
+    c.setProperty(*c.form(), u"Height", 4005);
+    EXPECT_EQ(c.form()->property(u"ClientHeight"), QStringLiteral("3600"));
+}
+
 TEST(Form, namesControlsByClassAndRenamesItsFile)
 {
     auto form = Component::newForm(QStringLiteral("Form1"));
     const ClassInfo &label = *classes::control(u"label");
     EXPECT_EQ(form->addControl(label)->name(), QStringLiteral("Label1"));
-    EXPECT_EQ(form->addControl(*classes::control(u"COMMANDBUTTON"))->name(), QStringLiteral("Command1"));
+    EXPECT_EQ(form->addControl(*classes::control(u"COMMANDBUTTON"))->name(),
+              QStringLiteral("Command1"));
     EXPECT_EQ(form->addControl(label)->name(), QStringLiteral("Label2"));
     EXPECT_EQ(form->controls().size(), 3u);
     EXPECT_EQ(form->controls()[1]->className(), QStringLiteral("CommandButton"));
@@ -284,7 +311,8 @@ TEST(FormFile, builtFormMatchesGoldenFile)
     form->setProperty(*button, u"height", QVariant::fromValue<short>(375));
     form->setProperty(*button, u"caption", QStringLiteral("OK"));
 
-    EXPECT_EQ(ansiBytes(componentfile::format(*form)), bytesOf(dataDir + QStringLiteral("/About.frm")));
+    EXPECT_EQ(ansiBytes(componentfile::format(*form)),
+              bytesOf(dataDir + QStringLiteral("/About.frm")));
 }
 
 TEST(FormFile, roundTripKeepsEveryByte)
@@ -301,8 +329,8 @@ TEST(FormFile, roundTripKeepsEveryByte)
 
 TEST(FormFile, readsWhatItKnowsAndKeepsTheRest)
 {
-    const auto read = componentfile::parse(Component::Kind::Form,
-                                           ansiText(bytesOf(dataDir + QStringLiteral("/frmMain.frm"))), {});
+    const auto read = componentfile::parse(
+        Component::Kind::Form, ansiText(bytesOf(dataDir + QStringLiteral("/frmMain.frm"))), {});
     ASSERT_TRUE(read.component);
     Component &c = *read.component;
     EXPECT_EQ(c.name(), QStringLiteral("frmMain"));
@@ -350,19 +378,23 @@ class BadFiles : public testing::TestWithParam<BadFileCase>
 
 TEST_P(BadFiles, areRefusedWithAReason)
 {
-    const auto read = componentfile::parse(GetParam().kind, QString::fromLatin1(GetParam().text), {});
+    const auto read =
+        componentfile::parse(GetParam().kind, QString::fromLatin1(GetParam().text), {});
     EXPECT_FALSE(read.component);
-    EXPECT_TRUE(read.error.contains(QString::fromLatin1(GetParam().error))) << qPrintable(read.error);
+    EXPECT_TRUE(read.error.contains(QString::fromLatin1(GetParam().error)))
+        << qPrintable(read.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FormFile, BadFiles,
-    testing::Values(BadFileCase{"no_begin", Component::Kind::Form, "VERSION 4.00\r\nSub X()\r\n", "no Begin line"},
-                    BadFileCase{"begin_without_end", Component::Kind::Form,
-                                "VERSION 4.00\r\nBegin VB.Form F \r\n   Begin VB.Label L \r\n   End\r\n",
-                                "line 2"},
-                    BadFileCase{"block_without_end", Component::Kind::Form,
-                                "Begin VB.Form F \r\n   BeginProperty Font \r\nEnd\r\n", "no EndProperty"}),
+    testing::Values(
+        BadFileCase{"no_begin", Component::Kind::Form, "VERSION 4.00\r\nSub X()\r\n",
+                    "no Begin line"},
+        BadFileCase{"begin_without_end", Component::Kind::Form,
+                    "VERSION 4.00\r\nBegin VB.Form F \r\n   Begin VB.Label L \r\n   End\r\n",
+                    "line 2"},
+        BadFileCase{"block_without_end", Component::Kind::Form,
+                    "Begin VB.Form F \r\n   BeginProperty Font \r\nEnd\r\n", "no EndProperty"}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // --- Project files ---------------------------------------------------------------
@@ -376,13 +408,17 @@ TEST(ProjectFile, saveAsElsewhereKeepsEveryFileByteForByte)
     Project &p = *opened.project;
     EXPECT_EQ(p.name(), QStringLiteral("Shop"));
     ASSERT_EQ(p.components().size(), 2u);
-    EXPECT_EQ(p.components()[1]->name(), QStringLiteral("modTools")); // Tools.BAS found as Tools.bas
+    EXPECT_EQ(p.components()[1]->name(),
+              QStringLiteral("modTools")); // Tools.BAS found as Tools.bas
     EXPECT_FALSE(p.isModified());
 
-    const auto saved = projectfile::save(p, to.filePath(QStringLiteral("Shop.vbp")), projectfile::SaveMode::SaveAs);
+    const auto saved = projectfile::save(p, to.filePath(QStringLiteral("Shop.vbp")),
+                                         projectfile::SaveMode::SaveAs);
     ASSERT_TRUE(saved.error.isEmpty()) << qPrintable(saved.error);
     for (const char *name : {"Shop.vbp", "frmMain.frm", "Tools.bas"})
-        EXPECT_EQ(bytesOf(to.filePath(QString::fromLatin1(name))), bytesOf(dataDir + u'/' + QString::fromLatin1(name))) << name;
+        EXPECT_EQ(bytesOf(to.filePath(QString::fromLatin1(name))),
+                  bytesOf(dataDir + u'/' + QString::fromLatin1(name)))
+            << name;
     EXPECT_EQ(p.fileName(), to.filePath(QStringLiteral("Shop.vbp")));
 }
 
@@ -392,19 +428,22 @@ TEST(ProjectFile, newProjectIsWrittenInTheHostsFormats)
     Project p;
     p.addModule()->setCode(QStringLiteral("Sub Main()\nEnd Sub\n"));
     p.addForm();
-    const auto saved = projectfile::save(p, dir.filePath(QStringLiteral("Project1.vbp")), projectfile::SaveMode::SaveAs);
+    const auto saved = projectfile::save(p, dir.filePath(QStringLiteral("Project1.vbp")),
+                                         projectfile::SaveMode::SaveAs);
     ASSERT_TRUE(saved.error.isEmpty()) << qPrintable(saved.error);
     EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Project1.vbp"))),
               QByteArray("Module=Module1; Module1.bas\r\nForm=Form1.frm\r\nName=\"Project1\"\r\n"));
     EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Module1.bas"))),
               QByteArray("Attribute VB_Name = \"Module1\"\r\nSub Main()\r\nEnd Sub\r\n"));
-    EXPECT_TRUE(bytesOf(dir.filePath(QStringLiteral("Form1.frm"))).startsWith("VERSION 4.00\r\nBegin VB.Form Form1 \r\n"));
+    EXPECT_TRUE(bytesOf(dir.filePath(QStringLiteral("Form1.frm")))
+                    .startsWith("VERSION 4.00\r\nBegin VB.Form Form1 \r\n"));
     EXPECT_FALSE(p.isModified());
 
     auto reopened = projectfile::open(dir.filePath(QStringLiteral("Project1.vbp")));
     ASSERT_TRUE(reopened.project);
     EXPECT_EQ(reopened.project->components()[0]->code(), QStringLiteral("Sub Main()\nEnd Sub\n"));
-    EXPECT_EQ(reopened.project->components()[1]->form()->property(u"Caption"), QStringLiteral("Form1"));
+    EXPECT_EQ(reopened.project->components()[1]->form()->property(u"Caption"),
+              QStringLiteral("Form1"));
 }
 
 TEST(ProjectFile, aFileOfSomethingElseIsNotOverwritten)
@@ -413,11 +452,14 @@ TEST(ProjectFile, aFileOfSomethingElseIsNotOverwritten)
     writeBytes(dir.filePath(QStringLiteral("Module1.bas")), "Attribute VB_Name = \"Other\"\r\n");
     Project p;
     p.addModule();
-    const auto saved = projectfile::save(p, dir.filePath(QStringLiteral("P.vbp")), projectfile::SaveMode::SaveAs);
+    const auto saved =
+        projectfile::save(p, dir.filePath(QStringLiteral("P.vbp")), projectfile::SaveMode::SaveAs);
     ASSERT_TRUE(saved.error.isEmpty());
-    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Module1.bas"))), QByteArray("Attribute VB_Name = \"Other\"\r\n"));
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Module1.bas"))),
+              QByteArray("Attribute VB_Name = \"Other\"\r\n"));
     EXPECT_EQ(p.components()[0]->fileName(), dir.filePath(QStringLiteral("Module1_2.bas")));
-    EXPECT_TRUE(bytesOf(dir.filePath(QStringLiteral("P.vbp"))).startsWith("Module=Module1; Module1_2.bas\r\n"));
+    EXPECT_TRUE(bytesOf(dir.filePath(QStringLiteral("P.vbp")))
+                    .startsWith("Module=Module1; Module1_2.bas\r\n"));
 }
 
 TEST(ProjectFile, aFailedSaveLeavesTheProjectUnsaved)
@@ -425,7 +467,8 @@ TEST(ProjectFile, aFailedSaveLeavesTheProjectUnsaved)
     QTemporaryDir dir;
     Project p;
     p.addModule();
-    const auto saved = projectfile::save(p, dir.filePath(QStringLiteral("missing/P.vbp")), projectfile::SaveMode::SaveAs);
+    const auto saved = projectfile::save(p, dir.filePath(QStringLiteral("missing/P.vbp")),
+                                         projectfile::SaveMode::SaveAs);
     EXPECT_FALSE(saved.error.isEmpty());
     EXPECT_TRUE(p.isModified());
     EXPECT_TRUE(p.fileName().isEmpty());
@@ -434,7 +477,8 @@ TEST(ProjectFile, aFailedSaveLeavesTheProjectUnsaved)
 TEST(ProjectFile, unreadableComponentsAreReportedAndTheirLinesKept)
 {
     QTemporaryDir dir;
-    const QByteArray vbp = "Form=Gone.frm\r\nModule=Evil; ../../.profile\r\nModule=M; M.bas\r\nName=\"P\"\r\n";
+    const QByteArray vbp =
+        "Form=Gone.frm\r\nModule=Evil; ../../.profile\r\nModule=M; M.bas\r\nName=\"P\"\r\n";
     writeBytes(dir.filePath(QStringLiteral("P.vbp")), vbp);
     writeBytes(dir.filePath(QStringLiteral("M.bas")), "Attribute VB_Name = \"M\"\r\n");
     auto opened = projectfile::open(dir.filePath(QStringLiteral("P.vbp")));
@@ -444,7 +488,9 @@ TEST(ProjectFile, unreadableComponentsAreReportedAndTheirLinesKept)
     EXPECT_TRUE(opened.warnings[1].contains(QStringLiteral("a .bas file is needed")));
     EXPECT_EQ(opened.project->components().size(), 1u);
     opened.project->components()[0]->setCode(QStringLiteral("' changed\n"));
-    ASSERT_TRUE(projectfile::save(*opened.project, opened.project->fileName(), projectfile::SaveMode::Save).error.isEmpty());
+    ASSERT_TRUE(
+        projectfile::save(*opened.project, opened.project->fileName(), projectfile::SaveMode::Save)
+            .error.isEmpty());
     EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("P.vbp"))), vbp);
 }
 
@@ -470,11 +516,12 @@ TEST_P(NotProjects, areRefusedWithAClearMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     ProjectFile, NotProjects,
-    testing::Values(NotProjectCase{"empty", QByteArray()},
-                    NotProjectCase{"prose", QByteArray("Dear reader,\r\nthis is a letter.\r\n")},
-                    NotProjectCase{"ini_without_project_keys", QByteArray("[Add-Ins32]\r\nA.B=1\r\n")},
-                    NotProjectCase{"binary", QByteArray("Name=\"P\"\r\n\0\x01\x02", 13)},
-                    NotProjectCase{"form_file", QByteArray("VERSION 4.00\r\nBegin VB.Form Form1 \r\nEnd\r\n")}),
+    testing::Values(
+        NotProjectCase{"empty", QByteArray()},
+        NotProjectCase{"prose", QByteArray("Dear reader,\r\nthis is a letter.\r\n")},
+        NotProjectCase{"ini_without_project_keys", QByteArray("[Add-Ins32]\r\nA.B=1\r\n")},
+        NotProjectCase{"binary", QByteArray("Name=\"P\"\r\n\0\x01\x02", 13)},
+        NotProjectCase{"form_file", QByteArray("VERSION 4.00\r\nBegin VB.Form Form1 \r\nEnd\r\n")}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ProjectFile, missingFileIsNamedInTheMessage)

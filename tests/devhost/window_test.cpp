@@ -88,10 +88,14 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("result");
-        QTest::addRow("cr_lf_is_one_line_break") << "ab" << 1 << 0 << "x\r\ny" << "ax\nyb";
-        QTest::addRow("lone_cr_is_a_line_break") << "ab" << 1 << 0 << "x\ry" << "ax\nyb";
-        QTest::addRow("replaces_the_selection") << "hello world" << 0 << 5 << "bye" << "bye world";
-        QTest::addRow("final_line_end_kept") << "End Sub" << 0 << 0 << "' stamp\r\n" << "' stamp\nEnd Sub";
+        QTest::addRow("cr_lf_is_one_line_break") << "ab" << 1 << 0 << "x\r\ny"
+                                                 << "ax\nyb";
+        QTest::addRow("lone_cr_is_a_line_break") << "ab" << 1 << 0 << "x\ry"
+                                                 << "ax\nyb";
+        QTest::addRow("replaces_the_selection") << "hello world" << 0 << 5 << "bye"
+                                                << "bye world";
+        QTest::addRow("final_line_end_kept") << "End Sub" << 0 << 0 << "' stamp\r\n"
+                                             << "' stamp\nEnd Sub";
     }
 
     void pasteInsertsTheClipboardAtTheCaret()
@@ -167,7 +171,8 @@ private slots:
         m_window->mnuAddInManager->trigger();
         auto *status = m_window->addInManager()->findChild<QLabel *>(QStringLiteral("lblStatus"));
         QVERIFY(status->isVisible());
-        QVERIFY2(status->text().startsWith(QStringLiteral("VB.INI was not found in")), qPrintable(status->text()));
+        QVERIFY2(status->text().startsWith(QStringLiteral("VB.INI was not found in")),
+                 qPrintable(status->text()));
         QCOMPARE(m_window->addInManager()->lstAddIns->count(), 0);
     }
 
@@ -181,7 +186,8 @@ private slots:
         list->item(0)->setCheckState(Qt::Checked);
         QCOMPARE(m_loader->loads, QStringList{QStringLiteral("Other.AddIn")});
         QTRY_VERIFY(warning());
-        QVERIFY2(warning()->text().contains(QStringLiteral("VB.INI could not be changed")), qPrintable(warning()->text()));
+        QVERIFY2(warning()->text().contains(QStringLiteral("VB.INI could not be changed")),
+                 qPrintable(warning()->text()));
         QCOMPARE(ini(), QByteArray("[Add-Ins32]\r\nOther.AddIn=0\r\n"));
         QFile::setPermissions(m_ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
@@ -221,7 +227,8 @@ private slots:
         auto *shown = view->findChild<QLabel *>(QStringLiteral("Label1"));
         QVERIFY(shown);
         QCOMPARE(shown->text(), QStringLiteral("Demo Version"));
-        QCOMPARE(shown->geometry(), twips::toPixels(240, 1080, 3495, 495).translated(view->clientRect().topLeft()));
+        QCOMPARE(shown->geometry(),
+                 twips::toPixels(240, 1080, 3495, 495).translated(view->clientRect().topLeft()));
         QCOMPARE(twips::perPixelX(), 15.0);
 
         form->addControl(*classes::control(u"commandbutton"));
@@ -236,7 +243,8 @@ private slots:
     {
         module().setCode(QStringLiteral("Sub Keep()\nEnd Sub"));
         m_window->mnuFileNew->trigger();
-        QPointer<QMessageBox> box = m_window->findChild<QMessageBox *>(QStringLiteral("msgSaveChanges"));
+        QPointer<QMessageBox> box =
+            m_window->findChild<QMessageBox *>(QStringLiteral("msgSaveChanges"));
         QVERIFY(box);
         QTRY_VERIFY(box->isVisible());
         box->button(QMessageBox::Cancel)->click();

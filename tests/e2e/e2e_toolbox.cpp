@@ -288,6 +288,40 @@ TEST_F(Toolbox, ExitClosesTheToolboxAndTheMenuItemOpensItAgain)
     EXPECT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); }));
 }
 
+// Last: the add-in is unloaded afterwards.
+TEST_F(Toolbox, ZUnloadingInTheAddInManagerClosesTheWindowsRemovesTheItemAndEndsTheAddIn)
+{
+    ASSERT_FALSE(toolboxWindow().isEmpty());
+    clickToolboxButton(1, 7); // cmdOptions: a second window of the add-in
+    const QString optionsTitle = QStringLiteral("The Zandle... Configuration Options");
+    ASSERT_TRUE(waitUntil([&] { return !windowsTitled(optionsTitle).isEmpty(); }));
+
+    // Add-Ins > Add-In Manager..., the add-in's line found by typing its
+    // name, its tick cleared with the space bar, the manager closed.
+    const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(desktop->activate(*host, 5s));
+    desktop->sendKeys(zandle::keys::parse("%a"));
+    desktop->sendKeys(zandle::keys::parse("a"));
+    QString manager;
+    ASSERT_TRUE(waitUntil([&] {
+        manager = windowsTitled(QStringLiteral("Add-In Manager")).value(0);
+        return !manager.isEmpty();
+    }));
+    ASSERT_TRUE(desktop->activate(manager.toULongLong(), 5s));
+    desktop->sendKeys(zandle::keys::parse("%a{HOME}TheZandle {ESC}"));
+    desktop->waitProcessed(manager.toULongLong(), 5s);
+
+    EXPECT_TRUE(waitUntil([] { return !session->menuCaptions().contains(QStringLiteral("The &Zandle")); }))
+        << session->menuCaptions().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(waitUntil([] { return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")); }));
+    EXPECT_TRUE(toolboxWindow().isEmpty());
+    EXPECT_TRUE(windowsTitled(optionsTitle).isEmpty());
+    QFile ini(HostSession::vbIniPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("TheZandle.Connector=0"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
