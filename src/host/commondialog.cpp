@@ -249,14 +249,23 @@ void CommonDialog::cancelled() const
         throw VbError(err::CommonDialogCancel);
 }
 
-void CommonDialog::ShowOpen()
+void CommonDialog::showFileDialog(FileDialog kind)
 {
-    QFileDialog dialog(m_parent, m_dialogTitle.isEmpty() ? QStringLiteral("Open") : m_dialogTitle,
+    const bool save = kind == FileDialog::Save;
+    QFileDialog dialog(m_parent,
+                       !m_dialogTitle.isEmpty() ? m_dialogTitle
+                       : save                   ? QStringLiteral("Save As")
+                                                : QStringLiteral("Open"),
                        m_initDir);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode((m_flags & 0x200) ? QFileDialog::ExistingFiles
-                       : (m_flags & 0x1000) ? QFileDialog::ExistingFile
-                                            : QFileDialog::AnyFile);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_flags & 0x2));
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode((m_flags & 0x200)    ? QFileDialog::ExistingFiles
+                           : (m_flags & 0x1000) ? QFileDialog::ExistingFile
+                                                : QFileDialog::AnyFile);
+    }
     const QStringList filters = qtNameFilters(m_filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -269,30 +278,19 @@ void CommonDialog::ShowOpen()
         dialog.selectFile(m_fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return cancelled();
-    m_fileName = dialog.selectedFiles().join(QLatin1Char(' '));
+    m_fileName = save ? dialog.selectedFiles().constFirst()
+                      : dialog.selectedFiles().join(QLatin1Char(' '));
     m_filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+}
+
+void CommonDialog::ShowOpen()
+{
+    showFileDialog(FileDialog::Open);
 }
 
 void CommonDialog::ShowSave()
 {
-    QFileDialog dialog(m_parent, m_dialogTitle.isEmpty() ? QStringLiteral("Save As") : m_dialogTitle,
-                       m_initDir);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_flags & 0x2));
-    const QStringList filters = qtNameFilters(m_filter);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        if (m_filterIndex >= 1 && m_filterIndex <= filters.size())
-            dialog.selectNameFilter(filters[m_filterIndex - 1]);
-    }
-    if (!m_defaultExt.isEmpty())
-        dialog.setDefaultSuffix(m_defaultExt);
-    if (!m_fileName.isEmpty())
-        dialog.selectFile(m_fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return cancelled();
-    m_fileName = dialog.selectedFiles().constFirst();
-    m_filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+    showFileDialog(FileDialog::Save);
 }
 
 void CommonDialog::ShowFont()

@@ -53,6 +53,8 @@ public:
 
 private:
     void cancelled() const;
+    enum class FileDialog { Open, Save };
+    void showFileDialog(FileDialog kind);
 
     QWidget *m_parent;
     QString m_dialogTitle;

@@ -42,38 +42,8 @@ struct PanelFlags
     bool InspectorOn = false;
     bool InspectorRunning = false;
 
-    bool &flag(Panel panel)
-    {
-        switch (panel) {
-        case Panel::Snippets:
-            return SnippetsOpen;
-        case Panel::ApiList:
-            return ApiListOpen;
-        case Panel::Constants:
-            return ConstantsOpen;
-        case Panel::Types:
-            return TypesOpen;
-        case Panel::Inspector:
-            break;
-        }
-        return InspectorOn;
-    }
-    bool isOpen(Panel panel) const
-    {
-        switch (panel) {
-        case Panel::Snippets:
-            return SnippetsOpen;
-        case Panel::ApiList:
-            return ApiListOpen;
-        case Panel::Constants:
-            return ConstantsOpen;
-        case Panel::Types:
-            return TypesOpen;
-        case Panel::Inspector:
-            break;
-        }
-        return InspectorOn;
-    }
+    bool &flag(Panel panel) { return flagOf(*this, panel); }
+    bool isOpen(Panel panel) const { return flagOf(*this, panel); }
 
     // The open panel, other than the given one, if any; tested in the order
     // API list, snippets, data structures, constants, inspector.
@@ -97,6 +67,25 @@ struct PanelFlags
     }
 
     void clear() { *this = PanelFlags{}; }
+
+private:
+    template <typename Self>
+    static auto &flagOf(Self &self, Panel panel)
+    {
+        switch (panel) {
+        case Panel::Snippets:
+            return self.SnippetsOpen;
+        case Panel::ApiList:
+            return self.ApiListOpen;
+        case Panel::Constants:
+            return self.ConstantsOpen;
+        case Panel::Types:
+            return self.TypesOpen;
+        case Panel::Inspector:
+            break;
+        }
+        return self.InspectorOn;
+    }
 };
 
 } // namespace zandle::shell

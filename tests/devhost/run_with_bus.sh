@@ -9,9 +9,9 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data/dbus-1/services" "$work/config" "$work/log"
-for spec in "FakeAddIn:" "FailingAddIn:--fail-connect" "VanishingAddIn:--vanish-on-click"; do
-    name="DevhostTest.${spec%%:*}"
-    options="${spec#*:}"
+for entry in "FakeAddIn:" "FailingAddIn:--fail-connect" "VanishingAddIn:--vanish-on-click"; do
+    name="DevhostTest.${entry%%:*}"
+    options="${entry#*:}"
     printf '[D-BUS Service]\nName=%s\nExec=%s --name %s --log %s %s\n' \
         "$name" "$fake" "$name" "$work/log/$name.log" "$options" >"$work/data/dbus-1/services/$name.service"
 done
