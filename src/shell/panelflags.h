@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 
 namespace zandle::shell {
 
@@ -70,7 +71,8 @@ struct PanelFlags
 
 private:
     template <typename Self>
-    static auto &flagOf(Self &self, Panel panel)
+    static std::conditional_t<std::is_const_v<Self>, const bool &, bool &> flagOf(Self &self,
+                                                                                 Panel panel)
     {
         switch (panel) {
         case Panel::Snippets:
