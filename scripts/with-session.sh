@@ -22,7 +22,7 @@ trap cleanup EXIT
 # The add-in keeps its settings beside itself: give it a folder of its own.
 mkdir -p "$work/program" "$work/config" "$work/data/dbus-1/services" "$work/runtime"
 chmod 700 "$work/runtime"
-cp -a "$build/lib/zandle/." "$work/program/"
+[ -d "$build/lib/zandle" ] && cp -a "$build/lib/zandle/." "$work/program/"
 cat > "$work/data/dbus-1/services/TheZandle.Connector.service" <<SERVICE
 [D-BUS Service]
 Name=TheZandle.Connector

@@ -88,8 +88,10 @@ private slots:
             *m_loader, m_dir.filePath(QStringLiteral("VB.INI")).toStdString());
         m_window->newProject();
         m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), 10000));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 10000));
+        // A window manager that is still settling may pass over the first
+        // request: ask again until the window is active.
+        QTRY_VERIFY_WITH_TIMEOUT((m_window->activateWindow(), m_window->isActiveWindow()), 10000);
         QTRY_COMPARE(QApplication::focusWidget(), editor());
     }
 
