@@ -1,6 +1,8 @@
 // The activation file that lets hosts create the add-in by its name.
 #include "registration.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -47,6 +49,16 @@ bool writeActivationFile(const QString &serviceName, const QString &program, QSt
         *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
         return false;
     }
+    // A running bus reads its service files again when asked; one started
+    // later reads them anyway. No bus is started for the asking.
+    const bool busRuns = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
+                         || QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1String("/bus"));
+    QDBusConnection bus = busRuns ? QDBusConnection::sessionBus() : QDBusConnection(QString());
+    if (bus.isConnected())
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"),
+                                                QStringLiteral("ReloadConfig")));
     return true;
 }
 

@@ -397,6 +397,10 @@ WriteResult writeString(const std::filesystem::path &file, std::string_view sect
     } else {
         std::error_code ignored;
         const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+        // The Windows folder always exists where the host keeps its files:
+        // its stand-in is made on first use.
+        if (folder == windowsFolder())
+            std::filesystem::create_directories(folder, ignored);
         if (!std::filesystem::is_directory(folder, ignored))
             return failed(path, "the folder " + folder.string() + " does not exist.");
     }

@@ -320,6 +320,15 @@ TEST_F(Environment, WindowsFolderFollowsXdgConfigHome)
     EXPECT_EQ(windowsFolder(), fs::path("/home/someone/.config"));
 }
 
+TEST_F(Environment, TheWindowsFolderIsMadeOnTheFirstWriteButNoOtherFolderIs)
+{
+    TempFolder folder;
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    ASSERT_TRUE(writeString("VB.INI", "Add-Ins32", "TheZandle.Connector", "0").ok);
+    EXPECT_EQ(readString("VB.INI", "Add-Ins32", "TheZandle.Connector", "NotFound", 256), "0");
+    EXPECT_FALSE(writeString(folder / "elsewhere" / "A.INI", "S", "K", "V").ok);
+}
+
 TEST_F(Environment, BareNamesLiveInTheWindowsFolder)
 {
     TempFolder folder;
