@@ -100,6 +100,13 @@ void Connector::ConnectAddIn(const QString &host, const QDBusObjectPath &applica
         connection.clickCookie = client.connectClickEvents(
             connection.menuItem, QDBusObjectPath(QString::fromLatin1(objectPath)));
     } catch (const VbError &error) {
+        // A half-made connection leaves no item behind in the host's menu.
+        if (!connection.menuItem.path().isEmpty()) {
+            try {
+                HostClient(m_bus, connection.host).removeMenuItem(connection.menuItems, connection.menuItem);
+            } catch (const VbError &) {
+            }
+        }
         if (calledFromDBus())
             sendErrorReply(hostError(error), QString::fromStdString(error.description()));
         return;
