@@ -2,9 +2,11 @@
 #include "addin.h"
 
 #include "host/commondialog.h"
+#include "platform/helpviewer.h"
 #include "shell/form2.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 namespace zandle::app {
@@ -65,7 +67,19 @@ void AddIn::wireTools()
 
 void AddIn::closeAllWindows()
 {
-    m_windows.closeAll();
+    // A message box or notice still open was opened last: it goes first,
+    // the innermost first, so that the handler waiting on it goes on.
+    constexpr int mostModalBoxes = 64;
+    for (int i = 0; i < mostModalBoxes; ++i) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->hide();
+    }
+    platform::HelpViewer::closeHelp();
     m_startUp.closeWindows();
 }
 

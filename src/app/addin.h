@@ -5,7 +5,6 @@
 #include "host/connector.h"
 #include "platform/desktop.h"
 #include "shell/startup.h"
-#include "shell/windowlist.h"
 #include "tools/datestamp.h"
 
 #include <QObject>
@@ -43,7 +42,6 @@ private:
     std::unique_ptr<platform::Desktop> m_desktop;
     host::Connector m_connector;
     std::unique_ptr<host::CodeInsertion> m_insertion;
-    shell::WindowList m_windows;
     shell::StartUp m_startUp;
     tools::DateStamp m_dateStamp;
 };
