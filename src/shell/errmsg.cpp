@@ -1,9 +1,9 @@
 // The notice window, laid out in twips as the system places it.
 #include "errmsg.h"
 
-#include "platform/metrics.h"
+#include "pictures.h"
+#include "twipsgeometry.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
@@ -13,13 +13,11 @@ ErrMsg::ErrMsg(const QString &text, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ErrMsg"));
     setWindowTitle(QStringLiteral("The Zandle says..."));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/zandle.svg")));
+    setWindowIcon(programIcon());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
     const auto screen = platform::screenTwips(this);
-    const auto px = [&](double twips) { return platform::twipsToPixels(twips, screen.twipsPerPixelX); };
-    const auto py = [&](double twips) { return platform::twipsToPixels(twips, screen.twipsPerPixelY); };
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -28,18 +26,18 @@ ErrMsg::ErrMsg(const QString &text, QWidget *parent) : QDialog(parent)
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setText(text);
     Label1->setAccessibleName(text);
-    Label1->setGeometry(px(720), py(120), px(2412), py(732));
+    setTwipsGeometry(Label1, 720, 120, 2412, 732, screen);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("Notice"));
-    Image1->setGeometry(px(120), py(120), px(480), py(480));
-    Image1->setPixmap(QIcon(QStringLiteral(":/pictures/ErrMsg.svg")).pixmap(Image1->size()));
+    setTwipsGeometry(Image1, 120, 120, 480, 480, screen);
+    Image1->setPixmap(picture(QStringLiteral("ErrMsg")).pixmap(Image1->size()));
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAccessibleName(QStringLiteral("OK"));
-    Command1->setGeometry(px(2040), py(1080), px(852), py(312));
+    setTwipsGeometry(Command1, 2040, 1080, 852, 312, screen);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -51,8 +49,9 @@ ErrMsg::ErrMsg(const QString &text, QWidget *parent) : QDialog(parent)
     Command1->move(Command1->x(), Command1->y() + extra);
     // The design size is the inside of the window: the OK button ends at
     // 1392 twips.
-    setFixedSize(px(3240), py(1425) + extra);
-    move(px(4695), py(1965));
+    const QRect window = toPixels(QRectF(4695, 1965, 3240, 1425), screen);
+    setFixedSize(window.width(), window.height() + extra);
+    move(window.topLeft());
 }
 
 } // namespace zandle::shell
