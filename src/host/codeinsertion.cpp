@@ -3,10 +3,9 @@
 
 #include "core/keystrokes.h"
 #include "core/vberror.h"
+#include "platform/eventwait.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -40,19 +39,6 @@ protected:
 private:
     std::shared_ptr<int> m_fetches;
 };
-
-// Lets events run until the condition holds or the time is up.
-template <typename Condition>
-bool waitFor(Condition condition, std::chrono::milliseconds timeout)
-{
-    const QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -136,7 +122,7 @@ void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
         }
         return true;
     };
-    if (!done() && waitFor(done, clipboardTimeout))
+    if (!done() && platform::waitFor(done, clipboardTimeout))
         m_desktop.waitProcessed(m_target, processingTimeout);
 }
 

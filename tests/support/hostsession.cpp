@@ -1,12 +1,14 @@
 // Starting the development host for whole-flow tests and inspecting it.
 #include "hostsession.h"
 
+#include "core/vberror.h"
+#include "platform/eventwait.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -14,13 +16,7 @@ namespace zandle::testing {
 
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
 {
-    const QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return platform::waitFor(condition, timeout);
 }
 
 bool busNameHasOwner(const QString &name)
@@ -95,19 +91,15 @@ host::HostClient HostSession::client() const
     return host::HostClient(QDBusConnection::sessionBus(), m_probe.host());
 }
 
+// A failing call gives no value: the tests compare what they read.
 QVariant HostSession::call(const QString &path, const QString &interface, const QString &method,
                            const QVariantList &args) const
 {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(m_probe.host().service, path, interface, method);
-    message.setArguments(args);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    try {
+        return client().call(path, interface, method, args);
+    } catch (const VbError &) {
         return {};
-    QVariant value = reply.arguments().constFirst();
-    if (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
+    }
 }
 
 QStringList HostSession::menuCaptions() const
@@ -123,9 +115,10 @@ QStringList HostSession::menuCaptions() const
             call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Item"), {i})
                 .value<QDBusObjectPath>()
                 .path();
-        captions << call(item, QStringLiteral("org.freedesktop.DBus.Properties"),
-                         QStringLiteral("Get"), {QStringLiteral("VBIDE.MenuItem"), QStringLiteral("Caption")})
-                        .toString();
+        try {
+            captions << client().property(item, QStringLiteral("VBIDE.MenuItem"), QStringLiteral("Caption")).toString();
+        } catch (const VbError &) {
+        }
     }
     return captions;
 }
