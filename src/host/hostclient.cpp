@@ -105,9 +105,14 @@ QString HostClient::hostWindowCaption() const
         callPath(m_instance.path.path(), str("VBIDE.Application"), str("ActiveProject"));
     const QDBusObjectPath windows = callPath(project.path(), str("VBIDE.Project"), str("Windows"));
     const QDBusObjectPath first = callPath(windows.path(), str("VBIDE.Windows"), str("Item"), {0});
-    const QVariant caption = call(first.path(), str("org.freedesktop.DBus.Properties"), str("Get"),
-                                  {str("VBIDE.Window"), str("Caption")});
-    return caption.value<QDBusVariant>().variant().toString();
+    return property(first.path(), str("VBIDE.Window"), str("Caption")).toString();
+}
+
+QVariant HostClient::property(const QString &path, const QString &interface, const QString &name) const
+{
+    return call(path, str("org.freedesktop.DBus.Properties"), str("Get"), {interface, name})
+        .value<QDBusVariant>()
+        .variant();
 }
 
 QDBusObjectPath HostClient::addForm() const

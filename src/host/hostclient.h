@@ -48,9 +48,13 @@ public:
     void setFontItem(const QDBusObjectPath &control, const QString &item,
                      const QVariant &value) const;
 
-private:
+    // Any call on an object of the host, and a property read, for the
+    // operations above and for tools that look at the host.
     QVariant call(const QString &path, const QString &interface, const QString &method,
                   const QVariantList &args = {}) const;
+    QVariant property(const QString &path, const QString &interface, const QString &name) const;
+
+private:
     QDBusObjectPath callPath(const QString &path, const QString &interface,
                              const QString &method, const QVariantList &args = {}) const;
 
