@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server and session bus, with the add-in in a
-# program folder of its own, so that a whole-flow test touches nothing of the
-# user's: usage with-session.sh [--wm] BUILD_DIR COMMAND [ARGS...]
+# program folder of its own, so that a test touches nothing of the user's:
+#   with-session.sh [--wm] BUILD_DIR COMMAND [ARGS...]
+# --wm starts openbox first. The display number comes from Xvfb itself, so
+# tests run side by side never share a server; every wait is bounded.
 set -euo pipefail
 
-wm=no
-if [ "${1:-}" = "--wm" ]; then wm=yes; shift; fi
+wm=none
+if [ "${1:-}" = "--wm" ]; then wm=openbox; shift; fi
 build=$(cd "$1" && pwd); shift
+
+for tool in Xvfb xprop dbus-run-session ${wm/none/}; do
+  command -v "$tool" >/dev/null || { echo "with-session.sh: $tool is not installed" >&2; exit 2; }
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zandle-session.XXXXXX")
 xvfb_pid=
@@ -36,24 +42,28 @@ export ZANDLE_PROGRAM_DIR="$work/program"
 export ZANDLE_DEVHOST="$build/bin/devhost"
 export ZANDLE_SESSION_DIR="$work"
 export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+export ZANDLE_TEST_WM=$wm
+unset WAYLAND_DISPLAY XAUTHORITY
 
 # A display of our own: Xvfb picks a free number and writes it to us.
 fifo="$work/display"
 mkfifo "$fifo"
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$fifo" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-read -r -t 20 display <"$fifo" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+read -r -t 30 display <"$fifo" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
 
-if [ "$wm" = yes ]; then
+if [ "$wm" = openbox ]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  for _ in $(seq 1 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  # Up once it publishes its check window; 30 s at most.
+  up=
+  for _ in $(seq 600); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then up=1; break; fi
+    kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.05
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox did not start"; exit 1; }
+  [ -n "$up" ] || { echo "openbox did not come up:" >&2; cat "$work/openbox.log" >&2; exit 1; }
 fi
 
 dbus-run-session -- "$@"

@@ -1,5 +1,5 @@
 // The X11 desktop against real windows of another process, on a private X
-// server with or without a window manager (run by run_x11.sh).
+// server with or without a window manager (run by scripts/with-session.sh).
 #include "platform/desktop.h"
 
 #include "core/keystrokes.h"
@@ -62,7 +62,7 @@ private slots:
     void initTestCase()
     {
         m_desktop = zandle::platform::makeX11Desktop();
-        QVERIFY2(m_desktop, "no X11 desktop: run under run_x11.sh");
+        QVERIFY2(m_desktop, "no X11 desktop: run under scripts/with-session.sh");
         QVERIFY(m_shared.start(sharedTitles, hiddenTitles));
         QCOMPARE(m_shared.windows().size(), std::size_t(sharedTitles.size() + hiddenTitles.size()));
     }

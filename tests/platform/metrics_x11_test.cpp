@@ -1,5 +1,5 @@
 // Screen twips, frame sizes and topmost windows on a private X server, with
-// or without a window manager (run by run_x11.sh).
+// or without a window manager (run by scripts/with-session.sh).
 #include "platform/metrics.h"
 
 #include "platform/desktop.h"
