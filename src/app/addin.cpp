@@ -39,11 +39,10 @@ platform::Desktop &noDesktop()
 AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
     : QObject(parent), m_bus(bus), m_programFolder(std::move(programFolder)),
       m_desktop(platform::makeX11Desktop()), m_connector(bus),
-      m_insertion(std::make_unique<host::CodeInsertion>(
-          m_desktop ? *m_desktop : noDesktop(),
-          [this] { return host::HostClient(m_bus, m_connector.currentHost()); })),
+      m_insertion(m_desktop ? *m_desktop : noDesktop(),
+                  [this] { return host::HostClient(m_bus, m_connector.currentHost()); }),
       m_startUp(m_programFolder),
-      m_dateStamp(*m_insertion, [this] {
+      m_dateStamp(m_insertion, [this] {
           if (auto *toolbox = m_startUp.toolbox())
               toolbox->disableClipButtons();
       })

@@ -27,7 +27,7 @@ public:
     bool publish(QString *error) { return m_connector.publish(error); }
 
     host::Connector &connector() { return m_connector; }
-    host::CodeInsertion &codeInsertion() { return *m_insertion; }
+    host::CodeInsertion &codeInsertion() { return m_insertion; }
     const QString &programFolder() const { return m_programFolder; }
 
     shell::StartUp &startUp() { return m_startUp; }
@@ -41,7 +41,7 @@ private:
     QString m_programFolder;
     std::unique_ptr<platform::Desktop> m_desktop;
     host::Connector m_connector;
-    std::unique_ptr<host::CodeInsertion> m_insertion;
+    host::CodeInsertion m_insertion;
     shell::StartUp m_startUp;
     tools::DateStamp m_dateStamp;
 };
