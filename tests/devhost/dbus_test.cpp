@@ -362,7 +362,11 @@ private slots:
     {
         m_window->addIns().setWanted(vanishing, true);
         const QString caption = QStringLiteral("Fake &Item of DevhostTest.VanishingAddIn");
-        QTRY_VERIFY_WITH_TIMEOUT(menuAction(caption), 20000);
+        // The item shows as soon as the add-in adds it, but its clicks reach the
+        // add-in only once it has connected them: it is loaded when its
+        // ConnectAddIn has returned.
+        QTRY_COMPARE_WITH_TIMEOUT(state(vanishing), AddIns::State::Loaded, 30000);
+        QVERIFY(menuAction(caption));
         menuAction(caption)->trigger();
         QTRY_VERIFY(!menuAction(caption));
         QTRY_COMPARE(state(vanishing), AddIns::State::Unloaded);
