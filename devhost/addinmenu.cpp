@@ -54,6 +54,9 @@ int AddInMenu::connectEvents(int itemId, const QString &peer, const QString &han
 {
     const int cookie = m_nextCookie++;
     m_bindings.push_back({cookie, itemId, peer, handlerPath});
+    for (Item &i : m_items)
+        if (i.id == itemId)
+            i.everConnected = true;
     return cookie;
 }
 
@@ -98,10 +101,30 @@ bool AddInMenu::knowsPeer(const QString &peer) const
 
 void AddInMenu::click(int id)
 {
-    const Item *i = item(id);
-    if (!i || !i->enabled)
+    const auto it =
+        std::find_if(m_items.begin(), m_items.end(), [&](const Item &i) { return i.id == id; });
+    if (it == m_items.end() || !it->enabled)
         return;
+    if (!it->everConnected) {
+        it->clickHeld = true;
+        return;
+    }
     emit clicked(id, bindings(id));
+}
+
+void AddInMenu::releaseHeldClicks(const QString &peer)
+{
+    std::vector<int> held;
+    for (Item &i : m_items)
+        if (i.owner == peer && i.clickHeld) {
+            i.clickHeld = false;
+            if (i.everConnected && i.enabled)
+                held.push_back(i.id);
+        }
+    // A handler may change the menu: report from a list of our own.
+    for (int id : held)
+        if (item(id))
+            emit clicked(id, bindings(id));
 }
 
 } // namespace devhost

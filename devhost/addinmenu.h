@@ -24,6 +24,8 @@ public:
         QString caption;
         bool enabled = true;
         QString owner; // the unique bus name of the peer that added it
+        bool everConnected = false;
+        bool clickHeld = false; // clicked before its add-in connected to it
     };
     struct Binding
     {
@@ -56,8 +58,14 @@ public:
     // Whether a peer has any item or connection here.
     bool knowsPeer(const QString &peer) const;
 
-    // Reports a click: clicked() carries the connections to call.
+    // Reports a click: clicked() carries the connections to call. An item
+    // that no handler has been connected to yet (its add-in is still in the
+    // middle of connecting) holds the click until releaseHeldClicks().
     void click(int id);
+    // The peer has finished connecting: its items' held clicks are reported
+    // to the handlers connected since; a held click of an item still without
+    // one is dropped.
+    void releaseHeldClicks(const QString &peer);
 
 signals:
     void itemAdded(int id);

@@ -79,6 +79,8 @@ MainWindow::MainWindow(AddInLoader &loader, std::filesystem::path vbIni, QWidget
                 if (!peer.isEmpty() && !shared)
                     m_menu.removePeer(peer);
             });
+    connect(&m_loader, &AddInLoader::loaded, this,
+            [this](const QString &, const QString &peer) { m_menu.releaseHeldClicks(peer); });
     connect(&m_loader, &AddInLoader::vanished, this,
             [this](const QString &, const QString &peer) { m_menu.removePeer(peer); });
 

@@ -90,6 +90,36 @@ TEST(AddInMenu, clicksReachTheConnectionsOfThatItemOnly)
     EXPECT_TRUE(called.isEmpty());
 }
 
+// The item shows the moment its add-in adds it, before the add-in has
+// connected to its clicks: a click then waits until the add-in has finished
+// connecting instead of being lost.
+TEST(AddInMenu, aClickBeforeTheAddInHasConnectedIsHeldUntilItHas)
+{
+    AddInMenu menu;
+    const QString peer = QStringLiteral(":1.5");
+    const int item = menu.add(QStringLiteral("The &Zandle"), peer);
+    const int never = menu.add(QStringLiteral("Never connected"), peer);
+    int clicks = 0;
+    QObject::connect(&menu, &AddInMenu::clicked,
+                     [&](int id, const QList<AddInMenu::Binding> &bindings) {
+                         EXPECT_EQ(id, item);
+                         EXPECT_EQ(bindings.size(), 1);
+                         ++clicks;
+                     });
+    menu.click(item);
+    menu.click(never);
+    menu.connectEvents(item, peer, QStringLiteral("/CONNECTOR"));
+    EXPECT_EQ(clicks, 0);
+    menu.releaseHeldClicks(QStringLiteral(":1.9")); // another peer's: not ours
+    EXPECT_EQ(clicks, 0);
+    menu.releaseHeldClicks(peer);
+    EXPECT_EQ(clicks, 1);
+    menu.releaseHeldClicks(peer); // each held click goes once
+    EXPECT_EQ(clicks, 1);
+    menu.click(item); // connected now: at once
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(AddInMenu, aPeerThatLeavesTakesItsItemsAndConnections)
 {
     AddInMenu menu;

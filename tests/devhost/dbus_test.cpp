@@ -362,16 +362,14 @@ private slots:
     {
         m_window->addIns().setWanted(vanishing, true);
         const QString caption = QStringLiteral("Fake &Item of DevhostTest.VanishingAddIn");
-        // The item shows as soon as the add-in adds it, but its clicks reach the
-        // add-in only once it has connected them: it is loaded when its
-        // ConnectAddIn has returned.
-        QTRY_COMPARE_WITH_TIMEOUT(state(vanishing), AddIns::State::Loaded, 30000);
-        QVERIFY(menuAction(caption));
+        // Clicked the moment it shows, which may be before the add-in has
+        // connected to its clicks: the click waits for that, it is not lost.
+        QTRY_VERIFY_WITH_TIMEOUT(menuAction(caption), 30000);
         menuAction(caption)->trigger();
-        QTRY_VERIFY(!menuAction(caption));
-        QTRY_COMPARE(state(vanishing), AddIns::State::Unloaded);
-        QTRY_VERIFY(warningText().contains(
-            QStringLiteral("DevhostTest.VanishingAddIn has left the session bus")));
+        QTRY_VERIFY_WITH_TIMEOUT(!menuAction(caption), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(state(vanishing), AddIns::State::Unloaded, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(warningText().contains(
+            QStringLiteral("DevhostTest.VanishingAddIn has left the session bus")), 30000);
         QVERIFY(menuAction(QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")));
     }
 
