@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <optional>
 #include <utility>
 
@@ -75,10 +76,11 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
+// A line of the text a Document was made from, or of a text it holds itself.
 struct Line
 {
-    std::string content; // without the line end
-    std::string eol;     // "\r\n", "\n", "\r", or empty for a last line without one
+    std::string_view content; // without the line end
+    std::string_view eol;     // "\r\n", "\n", "\r", or empty for a last line without one
 };
 
 enum class Kind
@@ -119,6 +121,8 @@ Classified classify(std::string_view content, bool firstLine)
     return {Kind::Key, name, trim(text.substr(equals + 1))};
 }
 
+// The lines of a profile text, kept as they are, and the edits of a write.
+// It refers to the text it is made from, which must outlive it.
 class Document
 {
 public:
@@ -129,14 +133,13 @@ public:
         while (start < bytes.size()) {
             const std::size_t end = bytes.find_first_of("\r\n", start);
             if (end == std::string_view::npos) {
-                m_lines.push_back({std::string(bytes.substr(start)), {}});
+                m_lines.push_back({bytes.substr(start), {}});
                 break;
             }
             std::size_t next = end + 1;
             if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n')
                 ++next;
-            m_lines.push_back({std::string(bytes.substr(start, end - start)),
-                               std::string(bytes.substr(end, next - end))});
+            m_lines.push_back({bytes.substr(start, end - start), bytes.substr(end, next - end)});
             start = next;
         }
         m_eol = "\r\n";
@@ -147,6 +150,11 @@ public:
             }
         }
     }
+
+    // A text that is gone once the Document is made is no text to refer to.
+    explicit Document(std::string &&) = delete;
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
 
     Classified at(std::size_t index) const { return classify(m_lines[index].content, index == 0); }
 
@@ -178,12 +186,11 @@ public:
 
     void setValue(std::size_t index, std::string_view value)
     {
-        std::string &content = m_lines[index].content;
+        std::string_view &content = m_lines[index].content;
         std::size_t keep = content.find('=') + 1;
         while (keep < content.size() && (content[keep] == ' ' || content[keep] == '\t'))
             ++keep;
-        content.erase(keep);
-        content.append(value);
+        content = m_edits.emplace_back(std::string(content.substr(0, keep)) + std::string(value));
     }
 
     void insert(std::size_t index, std::string content)
@@ -191,7 +198,7 @@ public:
         if (index > 0 && m_lines[index - 1].eol.empty())
             m_lines[index - 1].eol = m_eol;
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index),
-                       Line{std::move(content), m_eol});
+                       Line{m_edits.emplace_back(std::move(content)), m_eol});
     }
 
     // Where a new key of the section goes: behind its last line that is not blank.
@@ -207,7 +214,11 @@ public:
 
     std::string bytes() const
     {
+        std::size_t total = 0;
+        for (const Line &line : m_lines)
+            total += line.content.size() + line.eol.size();
         std::string out;
+        out.reserve(total);
         for (const Line &line : m_lines) {
             out += line.content;
             out += line.eol;
@@ -217,7 +228,8 @@ public:
 
 private:
     std::vector<Line> m_lines;
-    std::string m_eol;
+    std::string_view m_eol;
+    std::list<std::string> m_edits; // the texts of changed and added lines, which stay put
 };
 
 enum class ReadStatus
