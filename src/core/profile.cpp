@@ -316,7 +316,8 @@ text::Edit refused(std::string_view why)
     return {false, {}, std::string(why)};
 }
 
-// Where a symbolic link in the file's place points when nothing is there.
+// Where a symbolic link in the file's place points when nothing is there (an
+// empty text when the link cannot be read); nothing when there is no such link.
 std::optional<std::string> danglingLinkTarget(const std::filesystem::path &path)
 {
     struct stat link
