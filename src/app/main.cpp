@@ -21,18 +21,22 @@ constexpr int unclaimedLifetimeMs = 60000;
 const QString serviceName = QString::fromLatin1(zandle::host::Connector::serviceName);
 
 // Program start: the host's list of add-ins names this one, and, unless the
-// bus started us, the bus knows where to find us.
+// bus started us, the bus knows where to find us. Each step that fails says
+// why on the error output; false when one did.
 bool registerProgram(bool activated)
 {
-    zandle::ensureAddInEntry(zandle::profile::resolve("VB.INI"), serviceName.toStdString());
+    const zandle::profile::WriteResult entry =
+        zandle::ensureAddInEntry(zandle::profile::resolve("VB.INI"), serviceName.toStdString());
+    if (!entry.ok)
+        std::fprintf(stderr, "zandle: %s\n", entry.error.c_str());
     if (activated)
-        return true;
+        return entry.ok;
     QString error;
     if (!zandle::app::writeActivationFile(serviceName, QCoreApplication::applicationFilePath(), &error)) {
         std::fprintf(stderr, "zandle: %s\n", qPrintable(error));
         return false;
     }
-    return true;
+    return entry.ok;
 }
 
 } // namespace

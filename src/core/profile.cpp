@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <optional>
 #include <utility>
 
@@ -75,10 +76,11 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
+// A line of the text a Document was made from, or of a text it holds itself.
 struct Line
 {
-    std::string content; // without the line end
-    std::string eol;     // "\r\n", "\n", or empty for a last line without one
+    std::string_view content; // without the line end
+    std::string_view eol;     // "\r\n", "\n", "\r", or empty for a last line without one
 };
 
 enum class Kind
@@ -119,24 +121,26 @@ Classified classify(std::string_view content, bool firstLine)
     return {Kind::Key, name, trim(text.substr(equals + 1))};
 }
 
+// The lines of a profile text, kept as they are, and the edits of a write.
+// It refers to the text it is made from, which must outlive it.
 class Document
 {
 public:
     explicit Document(std::string_view bytes)
     {
+        // CR LF, LF and a lone CR each end a line.
         std::size_t start = 0;
         while (start < bytes.size()) {
-            const std::size_t lf = bytes.find('\n', start);
-            if (lf == std::string_view::npos) {
-                m_lines.push_back({std::string(bytes.substr(start)), {}});
+            const std::size_t end = bytes.find_first_of("\r\n", start);
+            if (end == std::string_view::npos) {
+                m_lines.push_back({bytes.substr(start), {}});
                 break;
             }
-            std::size_t end = lf;
-            if (end > start && bytes[end - 1] == '\r')
-                --end;
-            m_lines.push_back({std::string(bytes.substr(start, end - start)),
-                               std::string(bytes.substr(end, lf + 1 - end))});
-            start = lf + 1;
+            std::size_t next = end + 1;
+            if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n')
+                ++next;
+            m_lines.push_back({bytes.substr(start, end - start), bytes.substr(end, next - end)});
+            start = next;
         }
         m_eol = "\r\n";
         for (const Line &line : m_lines) {
@@ -146,6 +150,11 @@ public:
             }
         }
     }
+
+    // A text that is gone once the Document is made is no text to refer to.
+    explicit Document(std::string &&) = delete;
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
 
     Classified at(std::size_t index) const { return classify(m_lines[index].content, index == 0); }
 
@@ -177,12 +186,11 @@ public:
 
     void setValue(std::size_t index, std::string_view value)
     {
-        std::string &content = m_lines[index].content;
+        std::string_view &content = m_lines[index].content;
         std::size_t keep = content.find('=') + 1;
         while (keep < content.size() && (content[keep] == ' ' || content[keep] == '\t'))
             ++keep;
-        content.erase(keep);
-        content.append(value);
+        content = m_edits.emplace_back(std::string(content.substr(0, keep)) + std::string(value));
     }
 
     void insert(std::size_t index, std::string content)
@@ -190,7 +198,7 @@ public:
         if (index > 0 && m_lines[index - 1].eol.empty())
             m_lines[index - 1].eol = m_eol;
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index),
-                       Line{std::move(content), m_eol});
+                       Line{m_edits.emplace_back(std::move(content)), m_eol});
     }
 
     // Where a new key of the section goes: behind its last line that is not blank.
@@ -206,7 +214,11 @@ public:
 
     std::string bytes() const
     {
+        std::size_t total = 0;
+        for (const Line &line : m_lines)
+            total += line.content.size() + line.eol.size();
         std::string out;
+        out.reserve(total);
         for (const Line &line : m_lines) {
             out += line.content;
             out += line.eol;
@@ -216,7 +228,8 @@ public:
 
 private:
     std::vector<Line> m_lines;
-    std::string m_eol;
+    std::string_view m_eol;
+    std::list<std::string> m_edits; // the texts of changed and added lines, which stay put
 };
 
 enum class ReadStatus
@@ -298,6 +311,50 @@ WriteResult failed(const std::filesystem::path &path, std::string_view why)
     return {false, "Cannot write " + path.string() + ": " + std::string(why)};
 }
 
+text::Edit refused(std::string_view why)
+{
+    return {false, {}, std::string(why)};
+}
+
+// Where a symbolic link in the file's place points when nothing is there (an
+// empty text when the link cannot be read); nothing when there is no such link.
+std::optional<std::string> danglingLinkTarget(const std::filesystem::path &path)
+{
+    struct stat link
+    {
+    };
+    struct stat target
+    {
+    };
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+        ::stat(path.c_str(), &target) == 0)
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::path to = std::filesystem::read_symlink(path, error);
+    if (error)
+        return std::string();
+    if (to.is_relative())
+        to = path.parent_path() / to;
+    return to.lexically_normal().string();
+}
+
+// Replaces the file's bytes atomically; a link is written through.
+WriteResult replaceFile(const std::filesystem::path &path, const std::string &bytes)
+{
+    QSaveFile out(QFile::decodeName(path.c_str()));
+    if (!out.open(QIODevice::WriteOnly))
+        return failed(path, out.errorString().toStdString());
+    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
+        const std::string why = out.errorString().toStdString();
+        out.cancelWriting();
+        return failed(path, why);
+    }
+    if (!out.commit())
+        return failed(path, out.errorString().toStdString());
+    return {true, {}};
+}
+
 } // namespace
 
 std::filesystem::path windowsFolder()
@@ -323,13 +380,63 @@ std::filesystem::path resolve(const std::filesystem::path &file)
 std::string readString(const std::filesystem::path &file, std::string_view section,
                        std::string_view key, std::string_view defaultValue, std::size_t bufferSize)
 {
+    const FileBytes read = readFile(resolve(file));
+    return text::readString(read.status == ReadStatus::Ok ? read.bytes : std::string_view(),
+                            section, key, defaultValue, bufferSize);
+}
+
+std::vector<std::string> readKeys(const std::filesystem::path &file, std::string_view section)
+{
+    const FileBytes read = readFile(resolve(file));
+    if (read.status != ReadStatus::Ok)
+        return {};
+    return text::readKeys(read.bytes, section);
+}
+
+WriteResult writeString(const std::filesystem::path &file, std::string_view section,
+                        std::string_view key, std::string_view value)
+{
+    const std::filesystem::path path = resolve(file);
+    const FileBytes read = readFile(path);
+    const text::Edit edit = text::writeString(read.bytes, section, key, value);
+    if (!edit.ok)
+        return failed(path, edit.error);
+
+    if (read.status == ReadStatus::Unreadable)
+        return failed(path, "the file cannot be read (" + read.error + ").");
+    if (read.status == ReadStatus::Ok) {
+        struct stat info
+        {
+        };
+        if (::stat(path.c_str(), &info) != 0 || (info.st_mode & 0222) == 0 ||
+            ::access(path.c_str(), W_OK) != 0)
+            return failed(path, "the file is read-only.");
+    } else {
+        if (const std::optional<std::string> target = danglingLinkTarget(path))
+            return failed(path, "it is a symbolic link to " +
+                                    (target->empty() ? "a file that" : *target + ", which") +
+                                    " does not exist; no file is made through the link.");
+        std::error_code ignored;
+        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+        // The Windows folder always exists where the host keeps its files:
+        // its stand-in is made on first use.
+        if (folder == windowsFolder())
+            std::filesystem::create_directories(folder, ignored);
+        if (!std::filesystem::is_directory(folder, ignored))
+            return failed(path, "the folder " + folder.string() + " does not exist.");
+    }
+    return replaceFile(path, edit.bytes);
+}
+
+namespace text {
+
+std::string readString(std::string_view bytes, std::string_view section, std::string_view key,
+                       std::string_view defaultValue, std::size_t bufferSize)
+{
     std::string_view fallback = untilZero(defaultValue);
     fallback = fallback.substr(0, fallback.find_last_not_of(" \t") + 1);
 
-    const FileBytes read = readFile(resolve(file));
-    if (read.status != ReadStatus::Ok)
-        return limited(fallback, bufferSize);
-    const Document document(read.bytes);
+    const Document document(bytes);
     const auto body = document.section(argument(section));
     if (!body)
         return limited(fallback, bufferSize);
@@ -339,13 +446,10 @@ std::string readString(const std::filesystem::path &file, std::string_view secti
     return limited(unquoted(document.at(*line).value), bufferSize);
 }
 
-std::vector<std::string> readKeys(const std::filesystem::path &file, std::string_view section)
+std::vector<std::string> readKeys(std::string_view bytes, std::string_view section)
 {
     std::vector<std::string> keys;
-    const FileBytes read = readFile(resolve(file));
-    if (read.status != ReadStatus::Ok)
-        return keys;
-    const Document document(read.bytes);
+    const Document document(bytes);
     const auto body = document.section(argument(section));
     if (!body)
         return keys;
@@ -362,50 +466,27 @@ std::vector<std::string> readKeys(const std::filesystem::path &file, std::string
     return keys;
 }
 
-WriteResult writeString(const std::filesystem::path &file, std::string_view section,
-                        std::string_view key, std::string_view value)
+Edit writeString(std::string_view bytes, std::string_view section, std::string_view key,
+                 std::string_view value)
 {
-    const std::filesystem::path path = resolve(file);
     const std::string_view sectionName = argument(section);
     const std::string_view keyName = argument(key);
     value = untilZero(value);
 
     if (sectionName.empty())
-        return failed(path, "the section name is empty.");
+        return refused("the section name is empty.");
     if (keyName.empty())
-        return failed(path, "the key name is empty.");
+        return refused("the key name is empty.");
     if (hasLineBreak(sectionName) || sectionName.find(']') != std::string_view::npos)
-        return failed(path, "the section name may not hold a line break or \"]\".");
+        return refused("the section name may not hold a line break or \"]\".");
     if (hasLineBreak(keyName) || keyName.find('=') != std::string_view::npos ||
         keyName.front() == '[' || keyName.front() == ';')
-        return failed(
-            path,
+        return refused(
             "the key name may not hold a line break or \"=\", nor start with \"[\" or \";\".");
     if (hasLineBreak(value))
-        return failed(path, "the value may not hold a line break.");
+        return refused("the value may not hold a line break.");
 
-    const FileBytes read = readFile(path);
-    if (read.status == ReadStatus::Unreadable)
-        return failed(path, "the file cannot be read (" + read.error + ").");
-    if (read.status == ReadStatus::Ok) {
-        struct stat info
-        {
-        };
-        if (::stat(path.c_str(), &info) != 0 || (info.st_mode & 0222) == 0 ||
-            ::access(path.c_str(), W_OK) != 0)
-            return failed(path, "the file is read-only.");
-    } else {
-        std::error_code ignored;
-        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-        // The Windows folder always exists where the host keeps its files:
-        // its stand-in is made on first use.
-        if (folder == windowsFolder())
-            std::filesystem::create_directories(folder, ignored);
-        if (!std::filesystem::is_directory(folder, ignored))
-            return failed(path, "the folder " + folder.string() + " does not exist.");
-    }
-
-    Document document(read.bytes);
+    Document document(bytes);
     const std::string keyLine = std::string(keyName) + "=" + std::string(value);
     if (const auto body = document.section(sectionName)) {
         if (const auto line = document.key(*body, keyName))
@@ -416,20 +497,9 @@ WriteResult writeString(const std::filesystem::path &file, std::string_view sect
         document.insert(document.size(), "[" + std::string(sectionName) + "]");
         document.insert(document.size(), keyLine);
     }
-
-    const std::string bytes = document.bytes();
-    QSaveFile out(QFile::decodeName(path.c_str()));
-    if (!out.open(QIODevice::WriteOnly))
-        return failed(path, out.errorString().toStdString());
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        const std::string why = out.errorString().toStdString();
-        out.cancelWriting();
-        return failed(path, why);
-    }
-    if (!out.commit())
-        return failed(path, out.errorString().toStdString());
-    return {true, {}};
+    return {true, document.bytes(), {}};
 }
+
+} // namespace text
 
 } // namespace zandle::profile

@@ -27,9 +27,9 @@ std::filesystem::path resolve(const std::filesystem::path &file);
 // Hand-written files read as Windows reads them: lines without an equals sign
 // and lines before the first section are no keys, a repeated key gives the
 // first one's value, a repeated section is not looked at (the first section
-// of a name is the one read and written), ';' starts a comment line, CR LF and
-// LF line ends both work, blanks around section and key names do not count,
-// and a UTF-8 byte order mark at the start is skipped.
+// of a name is the one read and written), ';' starts a comment line, CR LF, LF
+// and a lone CR all end a line, blanks around section and key names do not
+// count, and a UTF-8 byte order mark at the start is skipped.
 // The section and key arguments end at their first zero character, like the
 // C strings that Windows takes, and so do the names in the file; blanks
 // around them do not count.
@@ -49,14 +49,41 @@ struct WriteResult
 // first matching key, or adds the key at the end of the section (before its
 // trailing blank lines), or adds the section at the end of the file, or
 // creates the file. Every other line is kept byte for byte, new lines take
-// the line end of the file (CR LF for a new file), and the file is replaced
-// atomically, keeping its permissions.
+// the line end of the file (its first one; CR LF for a new file), and the
+// file is replaced atomically, keeping its permissions. A symbolic link to a
+// file is written through: the link stays and its target is replaced.
 // A write fails, and changes nothing, when the file exists but cannot be
-// read, is read-only (no write permission bit, or not writable by us), its
-// folder is missing or not writable, or when a name or the value would change
-// the file's structure: an empty section or key, a line break in any of the
-// three, "]" in the section, "=" in the key, or a key starting with "[" or ";".
+// read, is read-only (no write permission bit, or not writable by us), is a
+// symbolic link whose target does not exist (a write does not make a file
+// somewhere else through a link), its folder is missing or not writable, or
+// when a name or the value would change the file's structure: an empty
+// section or key, a line break in any of the three, "]" in the section, "="
+// in the key, or a key starting with "[" or ";".
 WriteResult writeString(const std::filesystem::path &file, std::string_view section,
                         std::string_view key, std::string_view value);
+
+// The same rules on the text of a file held in memory, apart from any file:
+// the functions above read and write their files through these. A missing or
+// unreadable file reads as an empty text.
+namespace text {
+
+std::string readString(std::string_view bytes, std::string_view section, std::string_view key,
+                       std::string_view defaultValue, std::size_t bufferSize);
+
+std::vector<std::string> readKeys(std::string_view bytes, std::string_view section);
+
+struct Edit
+{
+    bool ok = false;
+    std::string bytes; // the whole text after the write
+    std::string error; // why the names or the value are refused, a sentence
+};
+
+// The text after writing a key as writeString does, or why the names or the
+// value are refused (then bytes is empty).
+Edit writeString(std::string_view bytes, std::string_view section, std::string_view key,
+                 std::string_view value);
+
+} // namespace text
 
 } // namespace zandle::profile

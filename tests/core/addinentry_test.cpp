@@ -34,7 +34,8 @@ TEST_P(AddInEntry, AddedOnlyWhenMissing)
     const fs::path file = folder / "VB.INI";
     if (GetParam().before)
         writeBytes(file, *GetParam().before);
-    ensureAddInEntry(file, progId);
+    const profile::WriteResult result = ensureAddInEntry(file, progId);
+    EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(readBytes(file), GetParam().after);
 }
 
@@ -51,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"key_set_to_zero", "[Add-Ins32]\nTheZandle.Connector=0",
                   "[Add-Ins32]\nTheZandle.Connector=0"},
         EntryCase{"key_empty", "[add-ins32]\r\nthezandle.connector = \r\n",
-                  "[add-ins32]\r\nthezandle.connector = \r\n"}),
+                  "[add-ins32]\r\nthezandle.connector = \r\n"},
+        EntryCase{"lone_cr_key_set_to_one", "[Add-Ins32]\rTheZandle.Connector=1\r",
+                  "[Add-Ins32]\rTheZandle.Connector=1\r"},
+        EntryCase{"lone_cr_key_missing", "[Add-Ins32]\rOther.Thing=1\r",
+                  "[Add-Ins32]\rOther.Thing=1\rTheZandle.Connector=0\r"}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(AddInEntryFailures, ReadOnlyFileKeptAsItIs)
@@ -60,8 +65,19 @@ TEST(AddInEntryFailures, ReadOnlyFileKeptAsItIs)
     const fs::path file = folder / "VB.INI";
     writeBytes(file, "[Add-Ins32]\r\nOther.Thing=1\r\n");
     fs::permissions(file, fs::perms::owner_read);
-    ensureAddInEntry(file, progId);
+    const profile::WriteResult result = ensureAddInEntry(file, progId);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "Cannot write " + file.string() + ": the file is read-only.");
     EXPECT_EQ(readBytes(file), "[Add-Ins32]\r\nOther.Thing=1\r\n");
+}
+
+TEST(AddInEntryFailures, ReadOnlyFileWithTheEntryIsNoFailure)
+{
+    TempFolder folder;
+    const fs::path file = folder / "VB.INI";
+    writeBytes(file, "[Add-Ins32]\r\nTheZandle.Connector=1\r\n");
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_TRUE(ensureAddInEntry(file, progId).ok);
 }
 
 TEST(AddInEntryFailures, UnreadableFileKeptAsItIs)
@@ -69,7 +85,9 @@ TEST(AddInEntryFailures, UnreadableFileKeptAsItIs)
     TempFolder folder;
     const fs::path file = folder / "VB.INI";
     fs::create_directory(file);
-    ensureAddInEntry(file, progId);
+    const profile::WriteResult result = ensureAddInEntry(file, progId);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("cannot be read"), std::string::npos) << result.error;
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_TRUE(fs::is_empty(file));
 }

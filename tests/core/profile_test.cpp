@@ -91,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"section_without_bracket", "[Z\nk=1\n", "Z", "k", "", 255, "1"},
         ReadCase{"no_trailing_newline", "[Z]\nk=v", "Z", "k", "", 255, "v"},
         ReadCase{"carriage_return_at_end", "[Z]\nk=v\r", "Z", "k", "", 255, "v"},
+        ReadCase{"lone_cr_line_ends", "[Add-Ins32]\rTheZandle.Connector=1\rOther=0\r", "Add-Ins32",
+                 "TheZandle.Connector", "NotFound", 256, "1"},
+        ReadCase{"lone_cr_ends_the_section", "[A]\ra=1\r[B]\rk=2\r", "B", "k", "", 255, "2"},
+        ReadCase{"lone_cr_before_crlf", "[Z]\r\r\nk=v\r\r\n", "Z", "k", "", 255, "v"},
+        ReadCase{"all_line_ends_mixed", "[Z]\r\na=1\rb=2\nc=3", "Z", "b", "", 255, "2"},
         ReadCase{"byte_order_mark_skipped", "\xEF\xBB\xBF[Z]\nk=1\n", "Z", "k", "", 255, "1"},
         ReadCase{"empty_file", "", "Z", "k", "dflt", 255, "dflt"}),
     [](const auto &row) { return std::string(row.param.name); });
@@ -111,6 +116,8 @@ TEST(ReadKeys, FirstSectionKeysOnceInFileOrder)
     writeBytes(file, "x=0\n[Z]\nb=1\nA=2\nB=3\nno equals\n;c=4\n=5\n\n[Y]\nd=6\n[z]\ne=7\n");
     EXPECT_EQ(readKeys(file, "z"), (std::vector<std::string>{"b", "A"}));
     EXPECT_TRUE(readKeys(file, "missing").empty());
+    writeBytes(file, "[Z]\rb=1\rA=2\r[Y]\rd=6\r");
+    EXPECT_EQ(readKeys(file, "z"), (std::vector<std::string>{"b", "A"}));
 }
 
 struct WriteCase
@@ -173,6 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"add_section_to_file_without_line_end", "; note", "B", "n", "v",
                   "; note\r\n[B]\r\nn=v\r\n"},
         WriteCase{"add_section_to_empty_file", "", "B", "n", "v", "[B]\r\nn=v\r\n"},
+        WriteCase{"replace_in_lone_cr_file", "[A]\ra=1\rb=2\r", "A", "a", "9", "[A]\ra=9\rb=2\r"},
+        WriteCase{"add_key_lone_cr", "[Add-Ins32]\rOther.Thing=1\r\r[Later]\r", "Add-Ins32",
+                  "TheZandle.Connector", "0",
+                  "[Add-Ins32]\rOther.Thing=1\rTheZandle.Connector=0\r\r[Later]\r"},
+        WriteCase{"add_section_lone_cr_without_last_end", "[A]\ra=1", "B", "n", "v",
+                  "[A]\ra=1\r[B]\rn=v\r"},
+        WriteCase{"new_lines_take_the_first_line_end", "[A]\na=1\r\n", "A", "n", "v",
+                  "[A]\na=1\r\nn=v\n"},
         WriteCase{"create_file", std::nullopt, "Add-Ins32", "TheZandle.Connector", "0",
                   "[Add-Ins32]\r\nTheZandle.Connector=0\r\n"},
         WriteCase{"names_written_without_blanks", std::nullopt, " S ", " k ", "v",
@@ -198,6 +213,54 @@ TEST(WriteString, WritesThroughALink)
     ASSERT_TRUE(writeString(folder / "link.ini", "A", "a", "2").ok);
     EXPECT_TRUE(fs::is_symlink(folder / "link.ini"));
     EXPECT_EQ(readBytes(folder / "real.ini"), "[A]\na=2\n");
+}
+
+struct DanglingCase
+{
+    const char *name;
+    std::string target; // relative to the scratch folder
+};
+
+class DanglingLink : public ::testing::TestWithParam<DanglingCase>
+{
+};
+
+// A link to a file that is not there: reads give the default, and a write is
+// refused rather than making the file where the link points.
+TEST_P(DanglingLink, IsNotFollowedToMakeAFile)
+{
+    TempFolder folder;
+    fs::create_directory(folder / "elsewhere");
+    const fs::path link = folder / "VB.INI";
+    const fs::path target = folder / GetParam().target;
+    fs::create_symlink(GetParam().target, link);
+    EXPECT_EQ(readString(link, "Add-Ins32", "k", "NotFound", 256), "NotFound");
+    const WriteResult result = writeString(link, "Add-Ins32", "k", "0");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(link.string()), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("symbolic link to " + target.lexically_normal().string()),
+              std::string::npos)
+        << result.error;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+    EXPECT_EQ(fs::read_symlink(link), fs::path(GetParam().target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DanglingLink,
+                         ::testing::Values(DanglingCase{"beside", "real.ini"},
+                                           DanglingCase{"other_folder", "elsewhere/VB.INI"},
+                                           DanglingCase{"missing_folder", "none/VB.INI"}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(WriteString, WritesThroughALinkToALink)
+{
+    TempFolder folder;
+    writeBytes(folder / "real.ini", "[A]\na=1\n");
+    fs::create_symlink("real.ini", folder / "middle.ini");
+    fs::create_symlink("middle.ini", folder / "link.ini");
+    ASSERT_TRUE(writeString(folder / "link.ini", "A", "b", "2").ok);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.ini"));
+    EXPECT_TRUE(fs::is_symlink(folder / "middle.ini"));
+    EXPECT_EQ(readBytes(folder / "real.ini"), "[A]\na=1\nb=2\n");
 }
 
 // A write that cannot be done reports why and leaves everything as it was.
