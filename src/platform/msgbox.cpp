@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -98,9 +99,16 @@ QMessageBox *makeMessageBox(const QString &prompt, int style, const QString &tit
         // Help opens the topic and leaves the box open, as the answer is
         // still to be given.
         help->disconnect();
-        QObject::connect(help, &QPushButton::clicked, box.get(), [helpFile, helpContext] {
-            if (!helpFile.isEmpty())
-                HelpViewer::showHelpTopic(helpFile, helpContext);
+        QMessageBox *self = box.get();
+        QObject::connect(help, &QPushButton::clicked, self, [self, helpFile, helpContext] {
+            if (helpFile.isEmpty())
+                return;
+            HelpViewer *viewer = HelpViewer::showHelpTopic(helpFile, helpContext);
+            // The box blocks every other window of the program; the help it
+            // opened is made its own, so that it can be read while the box
+            // waits.
+            if (viewer && viewer->windowHandle() && self->windowHandle())
+                viewer->windowHandle()->setTransientParent(self->windowHandle());
         });
     }
     const auto index = static_cast<std::size_t>(decoded.defaultButton);

@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 
 #include "core/vberror.h"
+#include "platform/helpviewer.h"
 #include "platform/msgbox.h"
 
 #include <QAbstractButton>
@@ -191,6 +192,42 @@ private slots:
         const qsizetype before = clicks.count();
         clickThroughWindowSystem(toolbox, "cmdOptions");
         QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), before + 1, patienceMs);
+    }
+
+    // The help that a box's Help button opens is not blocked by the box: it
+    // can be read and used while the answer is still to be given.
+    void theHelpOfAWaitingBoxCanBeUsed()
+    {
+        bool probed = false;
+        qsizetype deliveredWhileWaiting = -1;
+        QTimer look;
+        look.setInterval(10);
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || probed)
+                return;
+            probed = true;
+            look.stop();
+            box->button(QMessageBox::Help)->click();
+            auto *viewer = platform::HelpViewer::instance();
+            if (viewer && QTest::qWaitForWindowExposed(viewer, patienceMs)) {
+                auto *contents = viewer->findChild<QPushButton *>(QStringLiteral("cmdContents"));
+                QSignalSpy clicked(contents, &QPushButton::clicked);
+                const QPoint at = contents->mapTo(viewer, contents->rect().center());
+                QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+                QCoreApplication::processEvents();
+                deliveredWhileWaiting = clicked.count();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        look.start();
+        // OK with a Help button.
+        platform::messageBox(QStringLiteral("Read the help first."), 16384,
+                             QStringLiteral("The Zandle says..."), nullptr,
+                             QStringLiteral(ZANDLE_HELP_FILE), 90);
+        QVERIFY(probed);
+        QCOMPARE(deliveredWhileWaiting, 1);
+        platform::HelpViewer::closeHelp();
     }
 };
 
