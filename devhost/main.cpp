@@ -10,25 +10,63 @@
 #include <QDBusConnection>
 #include <QStatusBar>
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("devhost"));
-    QApplication::setApplicationVersion(QStringLiteral(DEVHOST_VERSION));
-    QApplication::setQuitOnLastWindowClosed(false);
+#include <string_view>
 
-    QCommandLineParser parser;
+namespace {
+
+const QString loadOption = QStringLiteral("load");
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("devhost"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DEVHOST_VERSION));
+}
+
+void describeCommandLine(QCommandLineParser &parser)
+{
     parser.setApplicationDescription(
         QStringLiteral("A small development host that loads add-ins over D-Bus."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption load(QStringLiteral("load"),
-                                  QStringLiteral("Also load the add-in <ProgID> for this session."),
-                                  QStringLiteral("ProgID"));
-    parser.addOption(load);
+    parser.addOption(QCommandLineOption(
+        loadOption, QStringLiteral("Also load the add-in <ProgID> for this session."),
+        QStringLiteral("ProgID")));
     parser.addPositionalArgument(QStringLiteral("project"),
                                  QStringLiteral("The project file (.vbp) to open."),
                                  QStringLiteral("[PROJECT.vbp]"));
+}
+
+// --help and --version are answered before a display or the bus is opened.
+bool asksForInformation(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-?" || arg == "-v" ||
+            arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (asksForInformation(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        QCommandLineParser parser;
+        describeCommandLine(parser);
+        parser.process(app); // prints and ends the program
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    nameApplication();
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    describeCommandLine(parser);
     parser.process(app);
 
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -48,6 +86,6 @@ int main(int argc, char *argv[])
     if (!model.publish())
         window.statusBar()->showMessage(
             QObject::tr("The session bus is not available: add-ins cannot be loaded."), 15000);
-    window.startAddIns(parser.values(load));
+    window.startAddIns(parser.values(loadOption));
     return app.exec();
 }

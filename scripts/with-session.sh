@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server and session bus, with the add-in in a
 # program folder of its own, so that a test touches nothing of the user's:
-#   with-session.sh [--wm] BUILD_DIR COMMAND [ARGS...]
-# --wm starts openbox first. The display number comes from Xvfb itself, so
+#   with-session.sh [--wm] [--readonly-program] BUILD_DIR COMMAND [ARGS...]
+# --wm starts openbox first. --readonly-program makes the add-in's program
+# folder truly read-only for the command and everything it starts (for root,
+# a read-only bind mount in a mount namespace of its own). The display number comes from Xvfb itself, so
 # tests run side by side never share a server; every wait is bounded.
 set -euo pipefail
 
 wm=none
-if [ "${1:-}" = "--wm" ]; then wm=openbox; shift; fi
+readonly_program=
+while :; do
+  case "${1:-}" in
+    --wm) wm=openbox; shift ;;
+    --readonly-program) readonly_program=1; shift ;;
+    *) break ;;
+  esac
+done
 build=$(cd "$1" && pwd); shift
 
 for tool in Xvfb xprop dbus-run-session ${wm/none/}; do
@@ -21,6 +30,7 @@ cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -66,4 +76,15 @@ if [ "$wm" = openbox ]; then
   [ -n "$up" ] || { echo "openbox did not come up:" >&2; cat "$work/openbox.log" >&2; exit 1; }
 fi
 
-dbus-run-session -- "$@"
+if [ -z "$readonly_program" ]; then
+  dbus-run-session -- "$@"
+elif [ "$(id -u)" -ne 0 ]; then
+  chmod -R a-w "$work/program"
+  dbus-run-session -- "$@"
+else
+  # Root writes through mode bits: the folder is mounted read-only instead,
+  # seen so by the bus and the add-in it starts as well.
+  command -v unshare >/dev/null || { echo "with-session.sh: unshare is not installed" >&2; exit 2; }
+  unshare --mount --propagation private -- sh -c \
+    'mount --bind -o ro "$0" "$0" && exec dbus-run-session -- "$@"' "$work/program" "$@"
+fi

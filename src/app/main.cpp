@@ -1,10 +1,10 @@
 // main() of the add-in: the entry check, the bus name, and the event loop.
 #include "addin.h"
+#include "identity.h"
 #include "registration.h"
 
 #include "core/addinentry.h"
 #include "core/profile.h"
-#include "shell/pictures.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -43,6 +43,8 @@ bool registerProgram(bool activated)
 
 int main(int argc, char *argv[])
 {
+    if (const auto answered = zandle::app::answerInformationRequest(argc, argv))
+        return *answered;
     const bool activated = qEnvironmentVariableIsSet("DBUS_STARTER_BUS_TYPE");
     if (argc == 2 && std::strcmp(argv[1], "--register") == 0) {
         QCoreApplication app(argc, argv);
@@ -53,10 +55,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zandle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("The Zandle"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(zandle::shell::programIcon());
+    zandle::app::nameApplication();
     registerProgram(activated);
 
     zandle::app::AddIn addIn(QDBusConnection::sessionBus(), QApplication::applicationDirPath());

@@ -40,6 +40,8 @@ public:
     // X server's test extension, and returns once the server has them.
     // Characters that no key of the keyboard carries are sent on spare key
     // codes, which waitProcessed() gives back once the target has them.
+    // A key that cannot be sent at all raises VbError 68 naming it; keys
+    // are never dropped in silence.
     virtual void sendKeys(const std::vector<keys::KeyEvent> &events) = 0;
 
     // Waits, up to the timeout, until the target window has handled every

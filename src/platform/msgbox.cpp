@@ -4,9 +4,12 @@
 #include "helpviewer.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include <memory>
+#include <optional>
 
 namespace zandle::platform {
 
@@ -70,8 +73,8 @@ std::optional<MsgBoxAnswer> escapeAnswer(MsgBoxButtons buttons)
 
 } // namespace
 
-QMessageBox *makeMessageBox(const QString &prompt, int style, const QString &title,
-                            QWidget *parent, const QString &helpFile, int helpContext)
+QMessageBox *makeMessageBox(const QString &prompt, int style, const QString &title, QWidget *parent,
+                            const QString &helpFile, int helpContext)
 {
     const MsgBoxStyle decoded = decodeMsgBoxStyle(style);
     auto box = std::make_unique<QMessageBox>(parent);
@@ -80,8 +83,13 @@ QMessageBox *makeMessageBox(const QString &prompt, int style, const QString &tit
     box->setTextFormat(Qt::PlainText);
     box->setText(prompt);
     box->setIcon(icon(decoded.icon));
-    box->setWindowModality(decoded.modality == MsgBoxModality::System ? Qt::ApplicationModal
-                                                                      : Qt::WindowModal);
+    // While the box waits, no other window of the program takes a click or
+    // a key, whether or not the box has a parent: a handler waiting on its
+    // answer must not be entered again, nor its windows closed under it. A
+    // system-modal box also stays above the windows of other programs.
+    box->setWindowModality(Qt::ApplicationModal);
+    if (decoded.modality == MsgBoxModality::System)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
     const auto answers = msgBoxAnswers(decoded.buttons);
     std::vector<QPushButton *> buttons;
     for (const MsgBoxAnswer answer : answers)
@@ -91,9 +99,16 @@ QMessageBox *makeMessageBox(const QString &prompt, int style, const QString &tit
         // Help opens the topic and leaves the box open, as the answer is
         // still to be given.
         help->disconnect();
-        QObject::connect(help, &QPushButton::clicked, box.get(), [helpFile, helpContext] {
-            if (!helpFile.isEmpty())
-                HelpViewer::showHelpTopic(helpFile, helpContext);
+        QMessageBox *self = box.get();
+        QObject::connect(help, &QPushButton::clicked, self, [self, helpFile, helpContext] {
+            if (helpFile.isEmpty())
+                return;
+            HelpViewer *viewer = HelpViewer::showHelpTopic(helpFile, helpContext);
+            // The box blocks every other window of the program; the help it
+            // opened is made its own, so that it can be read while the box
+            // waits.
+            if (viewer && viewer->windowHandle() && self->windowHandle())
+                viewer->windowHandle()->setTransientParent(self->windowHandle());
         });
     }
     const auto index = static_cast<std::size_t>(decoded.defaultButton);
@@ -106,15 +121,20 @@ QMessageBox *makeMessageBox(const QString &prompt, int style, const QString &tit
 MsgBoxAnswer messageBox(const QString &prompt, int style, const QString &title, QWidget *parent,
                         const QString &helpFile, int helpContext)
 {
-    std::unique_ptr<QMessageBox> box(
-        makeMessageBox(prompt, style, title, parent, helpFile, helpContext));
-    box->exec();
-    const auto *clicked = box->clickedButton();
+    // The parent may be closed and discarded while the box waits; the box
+    // goes with it then, and the answer is that of Escape.
     const MsgBoxStyle decoded = decodeMsgBoxStyle(style);
-    for (const MsgBoxAnswer answer : msgBoxAnswers(decoded.buttons))
-        if (clicked && clicked == box->button(standardButton(answer)))
-            return answer;
-    return escapeAnswer(decoded.buttons).value_or(MsgBoxAnswer::Cancel);
+    QPointer<QMessageBox> box = makeMessageBox(prompt, style, title, parent, helpFile, helpContext);
+    box->exec();
+    std::optional<MsgBoxAnswer> given;
+    if (box) {
+        const auto *clicked = box->clickedButton();
+        for (const MsgBoxAnswer answer : msgBoxAnswers(decoded.buttons))
+            if (clicked && clicked == box->button(standardButton(answer)))
+                given = answer;
+        delete box.data();
+    }
+    return given ? *given : escapeAnswer(decoded.buttons).value_or(MsgBoxAnswer::Cancel);
 }
 
 } // namespace zandle::platform

@@ -11,7 +11,8 @@ class QWidget;
 namespace zandle::platform {
 
 // Builds the box for a style value: its buttons in their order, the icon, the
-// default button and the modality; a Help button when a help file is given,
+// default button and the modality (application-modal always, and on top as
+// well when the style says system-modal); a Help button when a help file is given,
 // which opens the help at the context without closing the box. The text is
 // shown as plain text. Raises VbError 5 for a style value that means nothing.
 QMessageBox *makeMessageBox(const QString &prompt, int style, const QString &title,

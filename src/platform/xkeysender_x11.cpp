@@ -7,7 +7,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "core/vberror.h"
+
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace zandle::platform {
 
@@ -19,45 +23,84 @@ using keys::NamedKey;
 KeySym keysymOf(NamedKey key)
 {
     switch (key) {
-    case NamedKey::Backspace: return XK_BackSpace;
-    case NamedKey::Break: return XK_Break;
-    case NamedKey::CapsLock: return XK_Caps_Lock;
-    case NamedKey::Delete: return XK_Delete;
-    case NamedKey::Down: return XK_Down;
-    case NamedKey::End: return XK_End;
-    case NamedKey::Enter: return XK_Return;
-    case NamedKey::Escape: return XK_Escape;
-    case NamedKey::Help: return XK_Help;
-    case NamedKey::Home: return XK_Home;
-    case NamedKey::Insert: return XK_Insert;
-    case NamedKey::Left: return XK_Left;
-    case NamedKey::NumLock: return XK_Num_Lock;
-    case NamedKey::PageDown: return XK_Next;
-    case NamedKey::PageUp: return XK_Prior;
-    case NamedKey::PrintScreen: return XK_Print;
-    case NamedKey::Right: return XK_Right;
-    case NamedKey::ScrollLock: return XK_Scroll_Lock;
-    case NamedKey::Tab: return XK_Tab;
-    case NamedKey::Up: return XK_Up;
-    case NamedKey::F1: return XK_F1;
-    case NamedKey::F2: return XK_F2;
-    case NamedKey::F3: return XK_F3;
-    case NamedKey::F4: return XK_F4;
-    case NamedKey::F5: return XK_F5;
-    case NamedKey::F6: return XK_F6;
-    case NamedKey::F7: return XK_F7;
-    case NamedKey::F8: return XK_F8;
-    case NamedKey::F9: return XK_F9;
-    case NamedKey::F10: return XK_F10;
-    case NamedKey::F11: return XK_F11;
-    case NamedKey::F12: return XK_F12;
-    case NamedKey::F13: return XK_F13;
-    case NamedKey::F14: return XK_F14;
-    case NamedKey::F15: return XK_F15;
-    case NamedKey::F16: return XK_F16;
-    case NamedKey::Shift: return XK_Shift_L;
-    case NamedKey::Control: return XK_Control_L;
-    case NamedKey::Alt: return XK_Alt_L;
+    case NamedKey::Backspace:
+        return XK_BackSpace;
+    case NamedKey::Break:
+        return XK_Break;
+    case NamedKey::CapsLock:
+        return XK_Caps_Lock;
+    case NamedKey::Delete:
+        return XK_Delete;
+    case NamedKey::Down:
+        return XK_Down;
+    case NamedKey::End:
+        return XK_End;
+    case NamedKey::Enter:
+        return XK_Return;
+    case NamedKey::Escape:
+        return XK_Escape;
+    case NamedKey::Help:
+        return XK_Help;
+    case NamedKey::Home:
+        return XK_Home;
+    case NamedKey::Insert:
+        return XK_Insert;
+    case NamedKey::Left:
+        return XK_Left;
+    case NamedKey::NumLock:
+        return XK_Num_Lock;
+    case NamedKey::PageDown:
+        return XK_Next;
+    case NamedKey::PageUp:
+        return XK_Prior;
+    case NamedKey::PrintScreen:
+        return XK_Print;
+    case NamedKey::Right:
+        return XK_Right;
+    case NamedKey::ScrollLock:
+        return XK_Scroll_Lock;
+    case NamedKey::Tab:
+        return XK_Tab;
+    case NamedKey::Up:
+        return XK_Up;
+    case NamedKey::F1:
+        return XK_F1;
+    case NamedKey::F2:
+        return XK_F2;
+    case NamedKey::F3:
+        return XK_F3;
+    case NamedKey::F4:
+        return XK_F4;
+    case NamedKey::F5:
+        return XK_F5;
+    case NamedKey::F6:
+        return XK_F6;
+    case NamedKey::F7:
+        return XK_F7;
+    case NamedKey::F8:
+        return XK_F8;
+    case NamedKey::F9:
+        return XK_F9;
+    case NamedKey::F10:
+        return XK_F10;
+    case NamedKey::F11:
+        return XK_F11;
+    case NamedKey::F12:
+        return XK_F12;
+    case NamedKey::F13:
+        return XK_F13;
+    case NamedKey::F14:
+        return XK_F14;
+    case NamedKey::F15:
+        return XK_F15;
+    case NamedKey::F16:
+        return XK_F16;
+    case NamedKey::Shift:
+        return XK_Shift_L;
+    case NamedKey::Control:
+        return XK_Control_L;
+    case NamedKey::Alt:
+        return XK_Alt_L;
     }
     return NoSymbol;
 }
@@ -68,19 +111,64 @@ KeySym keysymOf(NamedKey key)
 KeySym keysymOf(char32_t c)
 {
     switch (c) {
-    case U'\b': return XK_BackSpace;
-    case U'\t': return XK_Tab;
+    case U'\b':
+        return XK_BackSpace;
+    case U'\t':
+        return XK_Tab;
     case U'\n':
-    case U'\r': return XK_Return;
-    case 0x1b: return XK_Escape;
-    case 0x7f: return XK_Delete;
-    default: break;
+    case U'\r':
+        return XK_Return;
+    case 0x1b:
+        return XK_Escape;
+    case 0x7f:
+        return XK_Delete;
+    default:
+        break;
     }
     if ((c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xff))
         return c;
     if (c < 0xa0 || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
         return NoSymbol;
     return 0x01000000 | c;
+}
+
+// The key or character an event names, as a message shows it.
+std::string describe(const KeyEvent &event, KeySym symbol)
+{
+    if (const auto *named = std::get_if<NamedKey>(&event.key)) {
+        const char *name = XKeysymToString(keysymOf(*named));
+        return std::string("the key ") + (name ? name : "?");
+    }
+    const char32_t c = std::get<char32_t>(event.key);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    std::string text = std::string("the character ") + code;
+    if (symbol != NoSymbol && c >= 0x20 && c != 0x7f) {
+        // The character itself, in UTF-8.
+        std::string utf8;
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xc0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            utf8 += static_cast<char>(0xe0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            utf8 += static_cast<char>(0x80 | (c & 0x3f));
+        } else {
+            utf8 += static_cast<char>(0xf0 | (c >> 18));
+            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            utf8 += static_cast<char>(0x80 | (c & 0x3f));
+        }
+        text += " \"" + utf8 + "\"";
+    }
+    return text;
+}
+
+[[noreturn]] void cannotSend(const std::string &why)
+{
+    throw VbError(err::DeviceUnavailable, why);
 }
 
 KeySym lowerCase(KeySym symbol)
@@ -104,8 +192,8 @@ XKeySender::XKeySender(XConnection &connection) : m_x(connection)
     int opcode = 0;
     major = XkbMajorVersion;
     minor = XkbMinorVersion;
-    m_xkb = XkbQueryExtension(m_x.display(), &opcode, &eventBase, &errorBase, &major, &minor) !=
-            False;
+    m_xkb =
+        XkbQueryExtension(m_x.display(), &opcode, &eventBase, &errorBase, &major, &minor) != False;
 }
 
 XKeySender::~XKeySender()
@@ -118,8 +206,8 @@ void XKeySender::loadMapping()
     Display *display = m_x.display();
     XDisplayKeycodes(display, &m_minCode, &m_maxCode);
     const int count = m_maxCode - m_minCode + 1;
-    KeySym *symbols = XGetKeyboardMapping(display, static_cast<KeyCode>(m_minCode), count,
-                                          &m_perCode);
+    KeySym *symbols =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(m_minCode), count, &m_perCode);
     m_map.clear();
     if (symbols) {
         m_map.assign(symbols, symbols + static_cast<std::size_t>(count) *
@@ -144,8 +232,8 @@ std::optional<XKeySender::Key> XKeySender::find(const Need &need) const
     const auto per = static_cast<std::size_t>(m_perCode);
     for (int level = 0; level < levels; ++level) {
         for (int code = m_minCode; code <= m_maxCode; ++code) {
-            const auto index = static_cast<std::size_t>(code - m_minCode) * per +
-                               static_cast<std::size_t>(level);
+            const auto index =
+                static_cast<std::size_t>(code - m_minCode) * per + static_cast<std::size_t>(level);
             if (m_map[index] == need.symbol)
                 return Key{static_cast<KeyCode>(code), level == 1};
         }
@@ -160,8 +248,8 @@ std::vector<KeyCode> XKeySender::spareCodes() const
         return spare;
     const auto per = static_cast<std::size_t>(m_perCode);
     for (int code = m_maxCode; code >= m_minCode; --code) {
-        const auto first =
-            m_map.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(code - m_minCode) * per);
+        const auto first = m_map.begin() + static_cast<std::ptrdiff_t>(
+                                               static_cast<std::size_t>(code - m_minCode) * per);
         if (std::all_of(first, first + m_perCode, [](KeySym s) { return s == NoSymbol; }))
             spare.push_back(static_cast<KeyCode>(code));
     }
@@ -203,8 +291,8 @@ void XKeySender::remap(const std::vector<std::pair<KeyCode, KeySym>> &assignment
     if (assignments.empty())
         return;
     Display *display = m_x.display();
-    XkbDescPtr xkb = m_xkb ? XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd)
-                           : nullptr;
+    XkbDescPtr xkb =
+        m_xkb ? XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd) : nullptr;
     if (!xkb) {
         // Without XKB, one core change a key code.
         for (const auto &[code, symbol] : assignments) {
@@ -216,8 +304,8 @@ void XKeySender::remap(const std::vector<std::pair<KeyCode, KeySym>> &assignment
                 symbols[0] = lower;
                 symbols[1] = upper;
             }
-            XChangeKeyboardMapping(display, code, static_cast<int>(symbols.size()),
-                                   symbols.data(), 1);
+            XChangeKeyboardMapping(display, code, static_cast<int>(symbols.size()), symbols.data(),
+                                   1);
         }
         XSync(display, False);
         return;
@@ -267,8 +355,10 @@ void XKeySender::fake(KeyCode code, bool press)
 void XKeySender::send(const std::vector<keys::KeyEvent> &events,
                       const std::function<void()> &catchUp)
 {
-    if (!m_available || events.empty())
+    if (events.empty())
         return;
+    if (!m_available)
+        cannotSend("No keys can be sent: the X server has no XTest extension.");
     XErrorTrap trap(m_x.display());
     loadMapping();
     std::vector<Need> needs;
@@ -280,22 +370,40 @@ void XKeySender::send(const std::vector<keys::KeyEvent> &events,
             const KeySym symbol = keysymOf(std::get<char32_t>(event.key));
             // A key pressed under a held modifier is the key itself: a letter
             // is its lower-case key, so Alt+E arrives as Alt+E, not Alt+Shift+E.
-            needs.push_back({event.action == KeyEvent::Action::Type ? symbol : lowerCase(symbol), true});
+            needs.push_back(
+                {event.action == KeyEvent::Action::Type ? symbol : lowerCase(symbol), true});
         }
     }
+    // What cannot be typed at all is known before the first key goes out,
+    // and then nothing is sent.
+    const bool canBorrow = !spareCodes().empty() || !m_spares.empty();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (needs[i].symbol == NoSymbol)
+            cannotSend("The keys cannot be sent: " + describe(events[i], NoSymbol) +
+                       " has no key.");
+        if (!canBorrow && !find(needs[i]))
+            cannotSend("The keys cannot be sent: " + describe(events[i], needs[i].symbol) +
+                       " is on no key of the keyboard, and no key code is free to put it on.");
+    }
     bool shiftHeld = false;
+    std::vector<KeyCode> held; // pressed and not yet released, in order
     for (std::size_t i = 0; i < events.size(); ++i) {
         const KeyEvent &event = events[i];
         auto key = find(needs[i]);
-        if (!key && needs[i].symbol != NoSymbol) {
+        if (!key) {
             borrowAhead(needs, i, catchUp);
             key = find(needs[i]);
-            if (!key)
-                qWarning("No spare key code for keysym 0x%lx; the key is not sent",
-                         needs[i].symbol);
         }
-        if (!key)
-            continue;
+        if (!key) {
+            // Keys held down for a group go up again, so that no modifier
+            // stays pressed behind the failure.
+            for (auto it = held.rbegin(); it != held.rend(); ++it)
+                fake(*it, false);
+            XSync(m_x.display(), False);
+            cannotSend("The keys were sent only in part: " + describe(event, needs[i].symbol) +
+                       " could not be put on a key code, and it and the keys after it were "
+                       "not sent.");
+        }
         if (event.action == KeyEvent::Action::Type) {
             const bool addShift = key->shift && !shiftHeld && m_shiftCode != 0;
             if (addShift)
@@ -308,7 +416,13 @@ void XKeySender::send(const std::vector<keys::KeyEvent> &events,
         }
         const bool press = event.action == KeyEvent::Action::Press;
         fake(key->code, press);
-        if (const auto *named = std::get_if<NamedKey>(&event.key); named && *named == NamedKey::Shift)
+        if (press)
+            held.push_back(key->code);
+        else if (const auto it = std::find(held.rbegin(), held.rend(), key->code);
+                 it != held.rend())
+            held.erase(std::next(it).base());
+        if (const auto *named = std::get_if<NamedKey>(&event.key);
+            named && *named == NamedKey::Shift)
             shiftHeld = press;
     }
     XSync(m_x.display(), False);

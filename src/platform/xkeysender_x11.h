@@ -33,6 +33,13 @@ public:
     // Sends the events and syncs with the server. When every spare key code
     // is in use, `catchUp` is called to let the receiver handle what was sent
     // before the key codes are given back and used again.
+    // A key that cannot be sent raises VbError 68 (device unavailable) with a
+    // description naming it: a character that no key can type, or one that
+    // is on no key while no key code is free, is found before anything is
+    // sent, and then nothing is; should a spare key code fail to take a
+    // symbol midway, the keys held down are released and the error says
+    // that the keys from that one on were not sent. Without XTest nothing
+    // can be sent and every text but the empty one raises the error.
     void send(const std::vector<keys::KeyEvent> &events, const std::function<void()> &catchUp);
 
     // Gives every borrowed key code back its empty mapping.
@@ -69,7 +76,7 @@ private:
     int m_minCode = 0;
     int m_maxCode = 0;
     int m_perCode = 0;
-    std::vector<KeySym> m_map; // the keyboard map, m_perCode symbols a key code
+    std::vector<KeySym> m_map;     // the keyboard map, m_perCode symbols a key code
     std::vector<KeyCode> m_spares; // key codes borrowed for symbols not on the keyboard
     bool m_xkb = false;
     KeyCode m_shiftCode = 0;

@@ -6,11 +6,11 @@
 #include "pictures.h"
 #include "toolboxlayout.h"
 #include "twipsgeometry.h"
+#include "platform/msgbox.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -88,8 +88,8 @@ void Form6::ok()
                 return Flow::End;
             if (!Text1->text().isEmpty())
                 return Flow::Next;
-            QMessageBox::information(this, Caption,
-                                     QStringLiteral("You must enter a description."));
+            platform::messageBox(QStringLiteral("You must enter a description."),
+                                 static_cast<int>(MsgBoxIcon::Information), Caption, this);
             return Flow::End;
         })
         .step([this, self] {

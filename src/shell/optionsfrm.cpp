@@ -7,13 +7,14 @@
 #include "settings.h"
 #include "toolboxlayout.h"
 #include "twipsgeometry.h"
+#include "platform/msgbox.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -212,9 +213,9 @@ void OptionsFrm::save()
     qint16 indent = 0;
     qint16 comment = 0;
     const auto refuse = [this](QLineEdit *box, const QString &what) {
-        QMessageBox::information(
-            this, MessageTitle,
-            QStringLiteral("%1 must be a whole number from -32768 to 32767.").arg(what));
+        platform::messageBox(
+            QStringLiteral("%1 must be a whole number from -32768 to 32767.").arg(what),
+            static_cast<int>(MsgBoxIcon::Information), MessageTitle, this);
         box->setFocus();
         box->selectAll();
     };
@@ -247,12 +248,8 @@ void OptionsFrm::save()
     // The window may be closed from elsewhere while the message waits; the
     // message goes with it then.
     QPointer<OptionsFrm> self(this);
-    QPointer<QMessageBox> done = new QMessageBox(
-        QMessageBox::NoIcon, MessageTitle,
-        QStringLiteral("These changes are effective immediately."), QMessageBox::Ok, this);
-    done->setObjectName(QStringLiteral("SaveMessage"));
-    done->exec();
-    delete done.data();
+    platform::messageBox(QStringLiteral("These changes are effective immediately."), 0,
+                         MessageTitle, this);
     if (!self)
         return;
     if (m_toolbox)

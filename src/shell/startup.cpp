@@ -10,10 +10,11 @@
 #include "optionsfrm.h"
 #include "tips.h"
 #include "picturebutton.h"
+#include "core/writablefolder.h"
+#include "platform/msgbox.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QMessageBox>
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +33,7 @@ std::filesystem::path toPath(const QString &folder)
 } // namespace
 
 StartUp::StartUp(const QString &programFolder, QObject *parent)
-    : QObject(parent), m_store(toPath(programFolder))
+    : QObject(parent), m_store(writableFolder(toPath(programFolder), WrittenFile::Settings))
 {
     m_tools.wire(QStringLiteral("cmdOptions"), [this] { openOptions(); });
     m_tools.wire(QStringLiteral("cmdExit"), [this] { closeWindows(); });
@@ -158,8 +159,9 @@ void StartUp::toolClicked(const QString &controlName)
         if (PictureButton *b = m_form2->button(controlName))
             what = Tips::tag(b);
     }
-    QMessageBox::information(m_form2, QStringLiteral("The Zandle says..."),
-                             QStringLiteral("%1 is not yet available.").arg(what));
+    constexpr int informationStyle = static_cast<int>(MsgBoxIcon::Information);
+    platform::messageBox(QStringLiteral("%1 is not yet available.").arg(what), informationStyle,
+                         QStringLiteral("The Zandle says..."), m_form2);
 }
 
 void StartUp::closeWindows()

@@ -33,7 +33,8 @@ class StartUp : public QObject
     Q_OBJECT
 
 public:
-    // The program folder is where ZANDLE.INI lives.
+    // ZANDLE.INI lives in the program folder, or in the user's settings
+    // folder when the program folder cannot be written.
     explicit StartUp(const QString &programFolder, QObject *parent = nullptr);
     ~StartUp() override;
 

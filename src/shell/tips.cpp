@@ -9,7 +9,12 @@ namespace {
 constexpr char TagProperty[] = "Tag";
 }
 
-Tips::Tips(QWidget *window) : QObject(window) {}
+Tips::Tips(QWidget *window) : QObject(window)
+{
+    // The toolbox floats beside the host and is seldom the active window:
+    // its tips show whenever the pointer rests on a control.
+    window->setAttribute(Qt::WA_AlwaysShowToolTips);
+}
 
 void Tips::setTag(QWidget *control, const QString &tag)
 {

@@ -12,8 +12,8 @@ namespace zandle::shell {
 
 // Keeps the tag texts of a window's controls and shows each as the control's
 // tooltip while the switch is on. The tag is also the control's accessible
-// description, whether the tips are on or off. The look and delay of the tip
-// are Qt's own.
+// description, whether the tips are on or off. The tips show whether or not
+// the window is the active one. The look and delay of the tip are Qt's own.
 class Tips : public QObject
 {
     Q_OBJECT

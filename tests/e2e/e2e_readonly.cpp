@@ -1,0 +1,138 @@
+// Whole flow with the add-in installed where it cannot write (a system-wide
+// install): the toolbox works and its settings live in the user's folder.
+#include "support/hostsession.h"
+
+#include "core/profile.h"
+#include "platform/desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using zandle::testing::HostSession;
+using zandle::testing::waitUntil;
+
+namespace {
+
+struct Geometry
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+QString xdotool(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), args);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QStringList windowsTitled(const QString &title)
+{
+    const QString found = xdotool(
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+         QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
+    return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
+}
+
+Geometry geometryOf(const QString &window)
+{
+    QProcess process;
+    process.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    process.waitForFinished(10000);
+    const QString info = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const auto number = [&](const char *label) {
+        const QRegularExpression pattern(QString::fromLatin1(label) +
+                                         QLatin1String(":\\s+(-?\\d+)"));
+        return pattern.match(info).captured(1).toInt();
+    };
+    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+            number("Height")};
+}
+
+// The toolbox is the window titled "The Zandle" that is wider than high.
+std::optional<Geometry> toolbox()
+{
+    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
+        const Geometry g = geometryOf(window);
+        if (g.width > 2 * g.height)
+            return g;
+    }
+    return std::nullopt;
+}
+
+QString programFolder()
+{
+    return qEnvironmentVariable("ZANDLE_PROGRAM_DIR");
+}
+
+QString userSettings()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QLatin1String("/zandle/ZANDLE.INI");
+}
+
+} // namespace
+
+TEST(ReadOnlyProgramFolder, TheToolboxWorksWithItsSettingsInTheUsersFolder)
+{
+    ASSERT_FALSE(programFolder().isEmpty());
+    ASSERT_NE(::access(QFile::encodeName(programFolder()).constData(), W_OK), 0)
+        << "run under with-session.sh --readonly-program";
+    QFile::remove(userSettings());
+
+    HostSession session;
+    ASSERT_TRUE(session.start({QStringLiteral("TheZandle.Connector=1")}));
+    ASSERT_TRUE(waitUntil(
+        [&] { return session.menuCaptions().contains(QStringLiteral("The &Zandle")); }, 30s));
+    auto desktop = zandle::platform::makeX11Desktop();
+    ASSERT_TRUE(desktop);
+    const auto chooseMenuItem = [&] {
+        const auto host = desktop->findTopLevel(session.client().hostWindowCaption());
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(desktop->activate(*host, 10s));
+        desktop->sendKeys(zandle::keys::parse("%a"));
+        desktop->sendKeys(zandle::keys::parse("z"));
+        desktop->waitProcessed(*host, 10s);
+    };
+
+    chooseMenuItem();
+    ASSERT_TRUE(waitUntil([] { return toolbox().has_value(); }, 30s)) << "no toolbox";
+    EXPECT_FALSE(QFile::exists(programFolder() + QLatin1String("/ZANDLE.INI")));
+    ASSERT_TRUE(waitUntil([] { return QFile::exists(userSettings()); }, 30s))
+        << "no settings in the user's folder";
+    QFile file(userSettings());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    for (const char *line : {"Indent=4", "ZandlePosn=Left", "Name=John Doe", "Delete= "})
+        EXPECT_TRUE(text.contains(line)) << line << " missing in\n" << text.toStdString();
+    file.close();
+
+    // The settings are read back from there: edited by hand to the right
+    // side, the next start puts the toolbox at the right edge.
+    zandle::profile::writeString(QFile::encodeName(userSettings()).toStdString(), "ZANDLE",
+                                 "ZandlePosn", "Right");
+    chooseMenuItem();
+    const int screenWidth = QGuiApplication::primaryScreen()->size().width();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto g = toolbox();
+            return g && std::abs(g->x + g->width - (screenWidth - screenWidth / 40)) <= 12;
+        },
+        30s))
+        << "the toolbox did not move to the right edge";
+    session.stop();
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
