@@ -50,15 +50,27 @@ std::optional<QString> vbName(const QStringList &attributes)
     return std::nullopt;
 }
 
-// Parses form file lines into objects, from a Begin line to its End.
+// Parses form file lines into objects, from a Begin line to its End. A real
+// form nests its controls a few levels deep (a frame in a picture box);
+// deeper blocks are refused, so that no file can exhaust the stack here or
+// wherever a form is walked.
 class FormParser
 {
 public:
+    static constexpr int maxDepth = 64;
+
     explicit FormParser(const QStringList &lines) : m_lines(lines) {}
 
-    std::unique_ptr<DesignObject> object(qsizetype &i, QString &error)
+    std::unique_ptr<DesignObject> object(qsizetype &i, QString &error, int depth = 1)
     {
         const QString &begin = m_lines[i];
+        if (depth > maxDepth) {
+            error = QStringLiteral("the Begin line %1 (\"%2\") is nested more than %3 levels deep")
+                        .arg(i + 1)
+                        .arg(begin.trimmed())
+                        .arg(maxDepth);
+            return nullptr;
+        }
         const QStringList words = begin.simplified().split(u' ');
         const QString fileClass = words.value(1);
         const QString name = words.value(2);
@@ -79,7 +91,7 @@ public:
                 continue;
             }
             if (startsWithWord(t, u"Begin")) {
-                auto child = object(i, error);
+                auto child = object(i, error, depth + 1);
                 if (!child)
                     return nullptr;
                 obj->addChild(std::move(child));
