@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace devhost::componentfile {
@@ -288,7 +289,16 @@ std::optional<QString> readAnsiFile(const QString &path, qint64 maxBytes, QStrin
         *error = QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(file.size());
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(maxBytes + 1);
+    // Read as far as the file goes: a buffer the size of the limit would be
+    // taken for every file.
+    QByteArray bytes;
+    while (bytes.size() <= maxBytes) {
+        const QByteArray chunk =
+            file.read(std::min<qint64>(64 * 1024, maxBytes + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
     if (bytes.size() > maxBytes || bytes.contains('\0')) {
         *error = QStringLiteral("%1 is not a text file").arg(path);
         return std::nullopt;

@@ -153,6 +153,19 @@ QString componentLine(const Component &c, const QString &rel)
     return s("Module=") + c.name() + s("; ") + rel;
 }
 
+// The component's name as a file name. A name read from a file need not be
+// an identifier; whatever it holds, the file stays in the project's folder.
+QString fileStem(const Component &c)
+{
+    QString stem = c.name();
+    for (QChar &ch : stem)
+        if (!ch.isLetterOrNumber() && ch != u'_')
+            ch = u'_';
+    if (stem.isEmpty())
+        stem = c.kind() == Component::Kind::Form ? s("Form") : s("Module");
+    return stem;
+}
+
 QString freeFile(const QString &folder, const QString &preferred, const Component &c,
                  const QStringList &taken)
 {
@@ -164,9 +177,10 @@ QString freeFile(const QString &folder, const QString &preferred, const Componen
     QString file = folder + u'/' + preferred;
     if (usable(file))
         return file;
-    file = folder + u'/' + c.name() + extension(c.kind());
+    const QString stem = fileStem(c);
+    file = folder + u'/' + stem + extension(c.kind());
     for (int n = 2; !usable(file); ++n)
-        file = folder + u'/' + c.name() + u'_' + QString::number(n) + extension(c.kind());
+        file = folder + u'/' + stem + u'_' + QString::number(n) + extension(c.kind());
     return file;
 }
 
@@ -377,7 +391,7 @@ SaveResult save(Project &project, const QString &path, SaveMode mode)
         QString componentPath = c->fileName();
         if (componentPath.isEmpty() ||
             (mode == SaveMode::SaveAs && QFileInfo(componentPath).absolutePath() != folder)) {
-            const QString preferred = componentPath.isEmpty() ? c->name() + extension(c->kind())
+            const QString preferred = componentPath.isEmpty() ? fileStem(*c) + extension(c->kind())
                                                               : QFileInfo(componentPath).fileName();
             componentPath = freeFile(folder, preferred, *c, taken);
         }

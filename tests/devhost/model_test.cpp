@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -706,4 +707,24 @@ TEST(ProjectFile, replacingAFileOtherThanTheProjectsOwnIsToldApart)
     EXPECT_FALSE(projectfile::replacesOtherFile(p, dir.filePath(QStringLiteral("P.vbp"))));
     EXPECT_FALSE(projectfile::replacesOtherFile(p, dir.filePath(QStringLiteral("./P.vbp"))));
     EXPECT_TRUE(projectfile::replacesOtherFile(p, dir.filePath(QStringLiteral("Module1.bas"))));
+}
+
+TEST(ProjectFile, aComponentsNameNeverLeadsItsFileOutOfTheFolder)
+{
+    QTemporaryDir dir, other;
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    writeBytes(dir.filePath(QStringLiteral("P.vbp")),
+               "Module=A; A.bas\r\nModule=B; sub\\A.bas\r\nName=\"P\"\r\n");
+    writeBytes(dir.filePath(QStringLiteral("A.bas")), "Attribute VB_Name = \"A\"\r\n");
+    writeBytes(dir.filePath(QStringLiteral("sub/A.bas")),
+               "Attribute VB_Name = \"../../escaped\"\r\n");
+    auto opened = projectfile::open(dir.filePath(QStringLiteral("P.vbp")));
+    ASSERT_TRUE(opened.project);
+    Project &p = *opened.project;
+    ASSERT_EQ(p.components().size(), 2u);
+    ASSERT_TRUE(saved(p, other.filePath(QStringLiteral("P.vbp"))));
+    for (const auto &c : p.components())
+        EXPECT_EQ(QFileInfo(c->fileName()).absolutePath(), other.path())
+            << qPrintable(c->fileName());
+    EXPECT_EQ(p.components()[1]->fileName(), other.filePath(QStringLiteral("______escaped.bas")));
 }
