@@ -360,12 +360,18 @@ QString format(const Project &project, const QString &projectFolder,
             continue;
         out.insert(out.begin() + afterComponents++, lineFor(c.get(), nullptr));
     }
-    if (!named)
-        out.push_back({ProjectLine::Kind::Name,
-                       s("Name=") + values::quote(project.name()),
-                       nullptr,
-                       project.name(),
-                       {}});
+    if (!named) {
+        // Before the first [section], where it is read as the project's name.
+        const auto section = std::find_if(out.begin(), out.end(), [](const ProjectLine &line) {
+            return line.kind == ProjectLine::Kind::Other &&
+                   isSection(QStringView(line.text).trimmed());
+        });
+        out.insert(section, {ProjectLine::Kind::Name,
+                             s("Name=") + values::quote(project.name()),
+                             nullptr,
+                             project.name(),
+                             {}});
+    }
     QString text;
     for (const ProjectLine &line : out)
         text += line.text + s("\r\n");

@@ -728,3 +728,21 @@ TEST(ProjectFile, aComponentsNameNeverLeadsItsFileOutOfTheFolder)
             << qPrintable(c->fileName());
     EXPECT_EQ(p.components()[1]->fileName(), other.filePath(QStringLiteral("______escaped.bas")));
 }
+
+TEST(ProjectFile, aNameLineAddedOnSaveGoesBeforeTheSections)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("P.vbp"));
+    writeBytes(path, "Module=M; M.bas\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n");
+    writeBytes(dir.filePath(QStringLiteral("M.bas")), "Attribute VB_Name = \"M\"\r\n");
+    auto opened = projectfile::open(path);
+    ASSERT_TRUE(opened.project);
+    const QByteArray expected =
+        "Module=M; M.bas\r\nName=\"P\"\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n";
+    ASSERT_TRUE(saved(*opened.project, path));
+    EXPECT_EQ(bytesOf(path), expected);
+    auto reopened = projectfile::open(path);
+    ASSERT_TRUE(reopened.project);
+    ASSERT_TRUE(saved(*reopened.project, path));
+    EXPECT_EQ(bytesOf(path), expected); // saved again, nothing grows
+}

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -24,10 +25,13 @@ namespace {
 
 using namespace devhost;
 
-void check(bool condition)
+// Stops at a broken rule, saying which.
+void check(bool condition, unsigned line = __builtin_LINE())
 {
-    if (!condition)
-        std::abort();
+    if (condition)
+        return;
+    std::fprintf(stderr, "check failed at line %u\n", line);
+    std::abort();
 }
 
 QString text(std::string_view bytes)
