@@ -162,9 +162,12 @@ void formatObject(const DesignObject &obj, int depth, QStringList &out)
 {
     const QString indent(3 * depth, u' ');
     const QString inner(3 * (depth + 1), u' ');
-    out << (obj.beginLine.isEmpty()
-                ? indent + s("Begin ") + obj.fileClass() + u' ' + obj.name() + u' '
-                : obj.beginLine);
+    // A Begin line read without its class keeps none, but when it is written
+    // anew the name must not take the class's place: a form is a VB.Form.
+    const QString fileClass =
+        obj.fileClass().isEmpty() && depth == 0 ? classes::form().fileClass : obj.fileClass();
+    out << (obj.beginLine.isEmpty() ? indent + s("Begin ") + fileClass + u' ' + obj.name() + u' '
+                                    : obj.beginLine);
     for (const PropertyEntry &e : obj.entries()) {
         if (!e.lines.isEmpty()) {
             out << e.lines;

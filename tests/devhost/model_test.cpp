@@ -746,3 +746,17 @@ TEST(ProjectFile, aNameLineAddedOnSaveGoesBeforeTheSections)
     ASSERT_TRUE(saved(*reopened.project, path));
     EXPECT_EQ(bytesOf(path), expected); // saved again, nothing grows
 }
+
+TEST(FormFile, aBeginLineWithoutItsClassIsWrittenBackReadableAsTheSameForm)
+{
+    const auto read = componentfile::parse(
+        Component::Kind::Form,
+        QStringLiteral("VERSION 4.00\r\nBegin\r\nEnd\r\nAttribute VB_Name = \"frmA\"\r\n"), {});
+    ASSERT_TRUE(read.component);
+    const QString written = componentfile::format(*read.component);
+    EXPECT_TRUE(written.startsWith(QStringLiteral("VERSION 4.00\r\nBegin VB.Form frmA \r\n")))
+        << qPrintable(written);
+    const auto again = componentfile::parse(Component::Kind::Form, written, {});
+    ASSERT_TRUE(again.component);
+    EXPECT_EQ(componentfile::format(*again.component), written);
+}
