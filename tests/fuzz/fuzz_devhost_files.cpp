@@ -111,8 +111,8 @@ void checkComponent(Component::Kind kind, const QString &input)
 }
 
 // Opens the project; saved elsewhere it reopens with the same components,
-// no two of them in one file and all inside its folder, and saving it again
-// writes the same bytes.
+// no two of them in one file and all inside its folder, saving it again
+// writes the same bytes, and an edit of each component is kept.
 void checkProject(const QString &folder)
 {
     const QString path = folder + QStringLiteral("/P.vbp");
@@ -152,6 +152,20 @@ void checkProject(const QString &folder)
     check(
         projectfile::save(*reopened.project, target, projectfile::SaveMode::Save).error.isEmpty());
     check(readBytes(target) == projectBytes);
+
+    // An edit of every component, saved in place, is there when it reopens.
+    QStringList edits;
+    for (const auto &c : reopened.project->components()) {
+        edits << QStringLiteral("' edit %1\n").arg(edits.size()) + c->code();
+        c->setCode(edits.back());
+    }
+    check(
+        projectfile::save(*reopened.project, target, projectfile::SaveMode::Save).error.isEmpty());
+    const auto edited = projectfile::open(target);
+    check(edited.project != nullptr);
+    check(edited.project->components().size() == static_cast<std::size_t>(edits.size()));
+    for (qsizetype i = 0; i < edits.size(); ++i)
+        check(edited.project->components()[static_cast<std::size_t>(i)]->code() == edits[i]);
 }
 
 } // namespace
