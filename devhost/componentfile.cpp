@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace devhost::componentfile {
@@ -50,15 +51,27 @@ std::optional<QString> vbName(const QStringList &attributes)
     return std::nullopt;
 }
 
-// Parses form file lines into objects, from a Begin line to its End.
+// Parses form file lines into objects, from a Begin line to its End. A real
+// form nests its controls a few levels deep (a frame in a picture box);
+// deeper blocks are refused, so that no file can exhaust the stack here or
+// wherever a form is walked.
 class FormParser
 {
 public:
+    static constexpr int maxDepth = 64;
+
     explicit FormParser(const QStringList &lines) : m_lines(lines) {}
 
-    std::unique_ptr<DesignObject> object(qsizetype &i, QString &error)
+    std::unique_ptr<DesignObject> object(qsizetype &i, QString &error, int depth = 1)
     {
         const QString &begin = m_lines[i];
+        if (depth > maxDepth) {
+            error = QStringLiteral("the Begin line %1 (\"%2\") is nested more than %3 levels deep")
+                        .arg(i + 1)
+                        .arg(begin.trimmed())
+                        .arg(maxDepth);
+            return nullptr;
+        }
         const QStringList words = begin.simplified().split(u' ');
         const QString fileClass = words.value(1);
         const QString name = words.value(2);
@@ -79,7 +92,7 @@ public:
                 continue;
             }
             if (startsWithWord(t, u"Begin")) {
-                auto child = object(i, error);
+                auto child = object(i, error, depth + 1);
                 if (!child)
                     return nullptr;
                 obj->addChild(std::move(child));
@@ -149,9 +162,12 @@ void formatObject(const DesignObject &obj, int depth, QStringList &out)
 {
     const QString indent(3 * depth, u' ');
     const QString inner(3 * (depth + 1), u' ');
-    out << (obj.beginLine.isEmpty()
-                ? indent + s("Begin ") + obj.fileClass() + u' ' + obj.name() + u' '
-                : obj.beginLine);
+    // A Begin line read without its class keeps none, but when it is written
+    // anew the name must not take the class's place: a form is a VB.Form.
+    const QString fileClass =
+        obj.fileClass().isEmpty() && depth == 0 ? classes::form().fileClass : obj.fileClass();
+    out << (obj.beginLine.isEmpty() ? indent + s("Begin ") + fileClass + u' ' + obj.name() + u' '
+                                    : obj.beginLine);
     for (const PropertyEntry &e : obj.entries()) {
         if (!e.lines.isEmpty()) {
             out << e.lines;
@@ -276,7 +292,16 @@ std::optional<QString> readAnsiFile(const QString &path, qint64 maxBytes, QStrin
         *error = QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(file.size());
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(maxBytes + 1);
+    // Read as far as the file goes: a buffer the size of the limit would be
+    // taken for every file.
+    QByteArray bytes;
+    while (bytes.size() <= maxBytes) {
+        const QByteArray chunk =
+            file.read(std::min<qint64>(64 * 1024, maxBytes + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
     if (bytes.size() > maxBytes || bytes.contains('\0')) {
         *error = QStringLiteral("%1 is not a text file").arg(path);
         return std::nullopt;

@@ -552,6 +552,8 @@ void MainWindow::saveInteractive(bool askForName, std::function<void(bool)> done
                                    tr("Project files (*.vbp);;All files (*)"));
     dialog->setObjectName(QStringLiteral("dlgSaveProject"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
+    // The user agrees before an existing file is replaced.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog->setDefaultSuffix(QStringLiteral("vbp"));
     dialog->selectFile(m_project->name() + QStringLiteral(".vbp"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -666,9 +666,10 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
             }
             const int number =
                 problem.isEmpty() ? err::InvalidProcedureCall : err::PathFileAccessError;
-            bus.send(
-                message.createErrorReply(QStringLiteral("VBIDE.Error.E%1").arg(number),
-                                         QString::fromStdString(zandle::errorDescription(number))));
+            const QString text = problem.isEmpty()
+                                     ? QString::fromStdString(zandle::errorDescription(number))
+                                     : problem;
+            bus.send(message.createErrorReply(QStringLiteral("VBIDE.Error.E%1").arg(number), text));
         });
         return {};
     }
@@ -716,10 +717,17 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         const QString path = saveAs ? args[0].toString() : p.fileName();
         if (path.isEmpty())
             throw VbError(err::PathFileAccessError);
+        // No user is asked here, so a peer replaces no file but the project's own.
+        if (saveAs && projectfile::replacesOtherFile(p, path))
+            throw VbError(err::PathFileAccessError,
+                          QStringLiteral("%1 already exists and is not this project's file; it "
+                                         "is not replaced.")
+                              .arg(path)
+                              .toStdString());
         const auto result = m_session.saveProject(path, saveAs ? projectfile::SaveMode::SaveAs
                                                                : projectfile::SaveMode::Save);
         if (!result.error.isEmpty())
-            throw VbError(err::PathFileAccessError);
+            throw VbError(err::PathFileAccessError, result.error.toStdString());
         return done();
     }
     if (iface == &windowsInterface || iface == &componentsInterface) {

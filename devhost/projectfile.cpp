@@ -6,9 +6,14 @@
 #include "devhost/properties.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace devhost::projectfile {
 
@@ -77,6 +82,57 @@ QString resolve(const QString &folder, const QString &written)
     return found;
 }
 
+// A file as the system knows it: one identity for every path that reaches
+// it, through links, "." and "..", or letters in another case where the
+// file system ignores case.
+using FileId = std::pair<dev_t, ino_t>;
+
+std::optional<FileId> fileId(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+        QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+        return true;
+    const auto idA = fileId(a);
+    return idA && idA == fileId(b);
+}
+
+// The files a save is about to write, each at most once.
+class Targets
+{
+public:
+    // What else is written to the file, or empty when nothing is.
+    QString add(const QString &path, const QString &what)
+    {
+        const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        if (const auto known = m_byPath.find(clean); known != m_byPath.end())
+            return known->second;
+        m_byPath.emplace(clean, what);
+        if (const auto id = fileId(clean)) {
+            if (const auto known = m_byId.find(*id); known != m_byId.end())
+                return known->second;
+            m_byId.emplace(*id, what);
+        }
+        return {};
+    }
+
+private:
+    std::map<QString, QString> m_byPath;
+    std::map<FileId, QString> m_byId;
+};
+
+QString describe(const Component &c)
+{
+    return (c.kind() == Component::Kind::Form ? s("the form ") : s("the module ")) + c.name();
+}
+
 QString relative(const QString &folder, const QString &file)
 {
     QString rel = QDir(folder).relativeFilePath(file);
@@ -96,6 +152,19 @@ QString componentLine(const Component &c, const QString &rel)
     return s("Module=") + c.name() + s("; ") + rel;
 }
 
+// The component's name as a file name. A name read from a file need not be
+// an identifier; whatever it holds, the file stays in the project's folder.
+QString fileStem(const Component &c)
+{
+    QString stem = c.name();
+    for (QChar &ch : stem)
+        if (!ch.isLetterOrNumber() && ch != u'_')
+            ch = u'_';
+    if (stem.isEmpty())
+        stem = c.kind() == Component::Kind::Form ? s("Form") : s("Module");
+    return stem;
+}
+
 QString freeFile(const QString &folder, const QString &preferred, const Component &c,
                  const QStringList &taken)
 {
@@ -107,9 +176,10 @@ QString freeFile(const QString &folder, const QString &preferred, const Componen
     QString file = folder + u'/' + preferred;
     if (usable(file))
         return file;
-    file = folder + u'/' + c.name() + extension(c.kind());
+    const QString stem = fileStem(c);
+    file = folder + u'/' + stem + extension(c.kind());
     for (int n = 2; !usable(file); ++n)
-        file = folder + u'/' + c.name() + u'_' + QString::number(n) + extension(c.kind());
+        file = folder + u'/' + stem + u'_' + QString::number(n) + extension(c.kind());
     return file;
 }
 
@@ -161,6 +231,12 @@ OpenResult open(const QString &path)
 
     auto project = std::make_unique<Project>(info.completeBaseName());
     const QString folder = info.absolutePath();
+    // Two lines that name one file would back two components with it, and
+    // saving them would keep only one: a later line naming a file already
+    // taken is left out, as an unreadable component is.
+    std::map<FileId, QString> owners;
+    if (const auto id = fileId(file))
+        owners.emplace(*id, s("the project file"));
     bool inSection = false;
     int number = 0;
     for (const QString &line : text::splitLines(*text).lines) {
@@ -197,8 +273,16 @@ OpenResult open(const QString &path)
                 const QString componentPath = resolve(folder, written);
                 if (name.isEmpty())
                     name = QFileInfo(componentPath).completeBaseName();
-                auto read = componentfile::readFile(kind, componentPath, name);
-                if (!read.component) {
+                const auto id = fileId(componentPath);
+                const auto owner = id ? owners.find(*id) : owners.end();
+                if (owner != owners.end()) {
+                    result.warnings
+                        << QStringLiteral(
+                               "Line %1 (%2): %3 is already %4; the line is kept as it is.")
+                               .arg(number)
+                               .arg(line.trimmed(), componentPath, owner->second);
+                } else if (auto read = componentfile::readFile(kind, componentPath, name);
+                           !read.component) {
                     result.warnings
                         << QStringLiteral("Line %1 (%2): %3; the line is kept as it is.")
                                .arg(number)
@@ -208,6 +292,8 @@ OpenResult open(const QString &path)
                     entry.readName = name;
                     entry.readPath = written;
                     entry.component = project->addComponent(std::move(read.component));
+                    if (id)
+                        owners.emplace(*id, s("the file of ") + describe(*entry.component));
                 }
             }
         }
@@ -273,12 +359,18 @@ QString format(const Project &project, const QString &projectFolder,
             continue;
         out.insert(out.begin() + afterComponents++, lineFor(c.get(), nullptr));
     }
-    if (!named)
-        out.push_back({ProjectLine::Kind::Name,
-                       s("Name=") + values::quote(project.name()),
-                       nullptr,
-                       project.name(),
-                       {}});
+    if (!named) {
+        // Before the first [section], where it is read as the project's name.
+        const auto section = std::find_if(out.begin(), out.end(), [](const ProjectLine &line) {
+            return line.kind == ProjectLine::Kind::Other &&
+                   isSection(QStringView(line.text).trimmed());
+        });
+        out.insert(section, {ProjectLine::Kind::Name,
+                             s("Name=") + values::quote(project.name()),
+                             nullptr,
+                             project.name(),
+                             {}});
+    }
     QString text;
     for (const ProjectLine &line : out)
         text += line.text + s("\r\n");
@@ -297,18 +389,34 @@ SaveResult save(Project &project, const QString &path, SaveMode mode)
         result.error = QStringLiteral("The folder %1 does not exist.").arg(folder);
         return result;
     }
-    QStringList taken;
+    // New files are never named as the project file.
+    QStringList taken{file};
     std::vector<std::pair<Component *, QString>> plan;
     for (const auto &c : project.components()) {
         QString componentPath = c->fileName();
         if (componentPath.isEmpty() ||
             (mode == SaveMode::SaveAs && QFileInfo(componentPath).absolutePath() != folder)) {
-            const QString preferred = componentPath.isEmpty() ? c->name() + extension(c->kind())
+            const QString preferred = componentPath.isEmpty() ? fileStem(*c) + extension(c->kind())
                                                               : QFileInfo(componentPath).fileName();
             componentPath = freeFile(folder, preferred, *c, taken);
         }
         taken << componentPath;
         plan.emplace_back(c.get(), componentPath);
+    }
+    // One file never receives two things: refuse before anything is written.
+    Targets targets;
+    for (const auto &[c, componentPath] : plan) {
+        if (sameFile(componentPath, file)) {
+            result.error =
+                QStringLiteral("%1 is the file of %2; the project file cannot be saved over it.")
+                    .arg(file, describe(*c));
+            return result;
+        }
+        if (const QString other = targets.add(componentPath, describe(*c)); !other.isEmpty()) {
+            result.error = QStringLiteral("%1 would be written for both %2 and %3.")
+                               .arg(componentPath, other, describe(*c));
+            return result;
+        }
     }
     for (auto &[c, componentPath] : plan) {
         if (!c->isDirty() && componentPath == c->fileName() && QFileInfo::exists(componentPath))
@@ -334,6 +442,12 @@ SaveResult save(Project &project, const QString &path, SaveMode mode)
     project.setFileName(file);
     project.markSaved();
     return result;
+}
+
+bool replacesOtherFile(const Project &project, const QString &path)
+{
+    return QFileInfo::exists(path) &&
+           (project.fileName().isEmpty() || !sameFile(path, project.fileName()));
 }
 
 } // namespace devhost::projectfile

@@ -14,10 +14,12 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <optional>
@@ -260,6 +262,80 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(shown->text(), QStringLiteral("The Zandle"));
         QCOMPARE(shown->font().family(), QFont(QStringLiteral("Times New Roman")).family());
+    }
+
+    void saveAsOverTheBusReplacesNoFileButTheProjectsOwn()
+    {
+        QTemporaryDir dir;
+        const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("my notes\n");
+        file.close();
+        Peer peer(QStringLiteral("saver"));
+        const QString project =
+            peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                        QStringLiteral("ActiveProject"));
+        const QString p = QStringLiteral("VBIDE.Project");
+        const auto saveAs = [&](const QString &path) {
+            return peer.call(project, p, QStringLiteral("SaveAs"), {path});
+        };
+
+        const QDBusMessage refused = saveAs(notes);
+        QCOMPARE(refused.errorName(), QStringLiteral("VBIDE.Error.E75"));
+        QVERIFY2(refused.errorMessage().contains(QStringLiteral("is not replaced")),
+                 qPrintable(refused.errorMessage()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("my notes\n"));
+        file.close();
+
+        const QString own = dir.filePath(QStringLiteral("Project1.vbp"));
+        QCOMPARE(saveAs(own).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(saveAs(own).type(), QDBusMessage::ReplyMessage); // its own file again
+        const QDBusMessage overModule = saveAs(dir.filePath(QStringLiteral("Module1.bas")));
+        QCOMPARE(overModule.errorName(), QStringLiteral("VBIDE.Error.E75"));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Module1.bas"))));
+        QCOMPARE(m_window->activeProject()->fileName(), own);
+    }
+
+    void openProjectOverTheBusSurvivesAnyFormFile_data()
+    {
+        QTest::addColumn<QByteArray>("nesting");
+        const QByteArray begin = "Begin VB.Frame Frame1 \r\n";
+        QTest::addRow("twenty_thousand_nested_blocks")
+            << begin.repeated(20000) + QByteArray("End\r\n").repeated(20001);
+        QTest::addRow("begin_lines_without_end") << begin.repeated(20000);
+    }
+
+    void openProjectOverTheBusSurvivesAnyFormFile()
+    {
+        QFETCH(QByteArray, nesting);
+        QTemporaryDir dir;
+        const auto write = [&](const char *name, const QByteArray &bytes) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("Deep.frm", "VERSION 4.00\r\nBegin VB.Form Deep \r\n" + nesting);
+        write("M.bas", "Attribute VB_Name = \"M\"\r\n");
+        write("P.vbp", "Form=Deep.frm\r\nModule=M; M.bas\r\nName=\"P\"\r\n");
+        Peer peer(QStringLiteral("opener"));
+        const QString a = QStringLiteral("VBIDE.Application");
+        const QDBusMessage opened =
+            peer.call(QStringLiteral("/VBInstance"), a, QStringLiteral("OpenProject"),
+                      {dir.filePath(QStringLiteral("P.vbp"))});
+        QCOMPARE(opened.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(m_window->activeProject()->components().size(), 1u); // the form is left out
+
+        // Given as the project file itself, it is refused with its reason.
+        const QDBusMessage refused =
+            peer.call(QStringLiteral("/VBInstance"), a, QStringLiteral("OpenProject"),
+                      {dir.filePath(QStringLiteral("Deep.frm"))});
+        QCOMPARE(refused.errorName(), QStringLiteral("VBIDE.Error.E75"));
+        QVERIFY2(refused.errorMessage().contains(QStringLiteral("is not a project file")),
+                 qPrintable(refused.errorMessage()));
+        QVERIFY(!peer.object(QStringLiteral("/VBInstance"), a, QStringLiteral("ActiveProject"))
+                     .isEmpty());
     }
 
     void onlyTheConnectingPeerCanDisconnectItsClicks()

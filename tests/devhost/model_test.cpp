@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,15 @@ int errorOf(const std::function<void()> &f)
         return e.number();
     }
     return 0;
+}
+
+// Saves the project at path, as Save As does; false (and the reason printed) when it fails.
+bool saved(Project &p, const QString &path)
+{
+    const auto result = projectfile::save(p, path, projectfile::SaveMode::SaveAs);
+    if (!result.error.isEmpty())
+        ADD_FAILURE() << qPrintable(result.error);
+    return result.error.isEmpty();
 }
 
 // A copy of the sample project in a folder of its own.
@@ -397,6 +407,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "Begin VB.Form F \r\n   BeginProperty Font \r\nEnd\r\n", "no EndProperty"}),
     [](const auto &row) { return std::string(row.param.name); });
 
+// A form with its controls nested levels deep in frames; without End lines
+// when ended is false.
+QString nestedForm(int levels, bool ended)
+{
+    QString text = QStringLiteral("VERSION 4.00\r\nBegin VB.Form F \r\n");
+    for (int i = 1; i < levels; ++i)
+        text += QStringLiteral("Begin VB.Frame Frame%1 \r\n").arg(i);
+    if (ended)
+        text += QStringLiteral("End\r\n").repeated(levels);
+    return text + QStringLiteral("Attribute VB_Name = \"F\"\r\n");
+}
+
+TEST(FormFile, nestingIsBoundedSoThatNoFileExhaustsTheStack)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+    } refused[] = {{"twenty_thousand_nested_blocks", nestedForm(20000, true)},
+                   {"twenty_thousand_begin_lines_without_end", nestedForm(20000, false)},
+                   {"one_level_too_deep", nestedForm(65, true)}};
+    for (const auto &row : refused) {
+        const auto read = componentfile::parse(Component::Kind::Form, row.text, {});
+        EXPECT_FALSE(read.component) << row.name;
+        EXPECT_TRUE(read.error.contains(QStringLiteral("nested more than 64 levels deep")))
+            << row.name << ": " << qPrintable(read.error);
+    }
+
+    const auto deepest = componentfile::parse(Component::Kind::Form, nestedForm(64, true), {});
+    ASSERT_TRUE(deepest.component) << qPrintable(deepest.error);
+    EXPECT_EQ(deepest.component->controls().size(), 63u);
+    EXPECT_EQ(componentfile::format(*deepest.component), nestedForm(64, true));
+}
+
 // --- Project files ---------------------------------------------------------------
 
 TEST(ProjectFile, saveAsElsewhereKeepsEveryFileByteForByte)
@@ -528,4 +572,191 @@ TEST(ProjectFile, missingFileIsNamedInTheMessage)
 {
     const auto opened = projectfile::open(QStringLiteral("/nonexistent/P.vbp"));
     EXPECT_EQ(opened.error, QStringLiteral("The project file /nonexistent/P.vbp was not found."));
+}
+
+// --- What a save writes: never two things to one file ---------------------------
+
+TEST(ProjectFile, saveAsOverAComponentsFileIsRefusedAndWritesNothing)
+{
+    QTemporaryDir dir;
+    auto opened = projectfile::open(copySample(dir));
+    ASSERT_TRUE(opened.project);
+    Project &p = *opened.project;
+    p.components()[1]->setCode(QStringLiteral("' edited\n"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Tools.bas")),
+                            dir.filePath(QStringLiteral("Link.vbp"))));
+    const QByteArray tools = bytesOf(dir.filePath(QStringLiteral("Tools.bas")));
+    const QByteArray form = bytesOf(dir.filePath(QStringLiteral("frmMain.frm")));
+
+    for (const char *name : {"Tools.bas", "./Tools.bas", "frmMain.frm", "Link.vbp"}) {
+        const auto saved = projectfile::save(p, dir.filePath(QString::fromLatin1(name)),
+                                             projectfile::SaveMode::SaveAs);
+        EXPECT_TRUE(
+            saved.error.contains(QStringLiteral("the project file cannot be saved over it")))
+            << name << ": " << qPrintable(saved.error);
+        EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Tools.bas"))), tools) << name;
+        EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("frmMain.frm"))), form) << name;
+        EXPECT_TRUE(p.isModified()) << name;
+        EXPECT_EQ(p.fileName(), dir.filePath(QStringLiteral("Shop.vbp"))) << name;
+    }
+    EXPECT_TRUE(saved(p, dir.filePath(QStringLiteral("Shop.vbp"))));
+}
+
+TEST(ProjectFile, aNewComponentIsNotSavedUnderTheProjectFilesName)
+{
+    QTemporaryDir dir;
+    Project p;
+    p.addModule()->setCode(QStringLiteral("Sub Main()\nEnd Sub\n"));
+    const QString path = dir.filePath(QStringLiteral("Module1.bas"));
+    const auto saved = projectfile::save(p, path, projectfile::SaveMode::SaveAs);
+    ASSERT_TRUE(saved.error.isEmpty()) << qPrintable(saved.error);
+    EXPECT_EQ(p.components()[0]->fileName(), dir.filePath(QStringLiteral("Module1_2.bas")));
+    EXPECT_TRUE(bytesOf(path).startsWith("Module=Module1; Module1_2.bas\r\n"));
+    EXPECT_TRUE(bytesOf(dir.filePath(QStringLiteral("Module1_2.bas"))).contains("Sub Main()"));
+}
+
+// Two lines of a project file that name one file, however it is spelled, would
+// back two components with it: the second line is reported and kept, and the
+// one component's edits are saved.
+struct SharedFileCase
+{
+    const char *name;
+    const char *projectFile; // the project file's name
+    const char *secondLine;
+};
+
+class SharedFiles : public testing::TestWithParam<SharedFileCase>
+{
+};
+
+TEST_P(SharedFiles, backOnlyOneComponentAndLoseNoEdit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(GetParam().projectFile));
+    const QByteArray vbp =
+        QByteArray("Module=A; A.bas\r\n") + GetParam().secondLine + "\r\nName=\"P\"\r\n";
+    writeBytes(path, vbp);
+    writeBytes(dir.filePath(QStringLiteral("A.bas")), "Attribute VB_Name = \"A\"\r\n");
+    QFile::link(dir.filePath(QStringLiteral("A.bas")), dir.filePath(QStringLiteral("Link.bas")));
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+
+    auto opened = projectfile::open(path);
+    ASSERT_TRUE(opened.project) << qPrintable(opened.error);
+    Project &p = *opened.project;
+    ASSERT_EQ(p.components().size(), 1u);
+    ASSERT_EQ(opened.warnings.size(), 1);
+    EXPECT_TRUE(opened.warnings[0].startsWith(QStringLiteral("Line 2 (")));
+    EXPECT_TRUE(opened.warnings[0].contains(QStringLiteral(" is already the ")))
+        << qPrintable(opened.warnings[0]);
+
+    p.components()[0]->setCode(QStringLiteral("' the edit\n"));
+    ASSERT_TRUE(saved(p, path));
+    EXPECT_EQ(bytesOf(path), vbp);
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("A.bas"))),
+              QByteArray("Attribute VB_Name = \"A\"\r\n' the edit\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectFile, SharedFiles,
+    testing::Values(SharedFileCase{"same_path", "P.vbp", "Module=B; A.bas"},
+                    SharedFileCase{"dot_slash", "P.vbp", "Module=B; ./A.bas"},
+                    SharedFileCase{"backslashes_and_dots", "P.vbp", "Module=B; sub\\..\\A.bas"},
+                    SharedFileCase{"other_case_of_the_only_file", "P.vbp", "Module=B; a.bas"},
+                    SharedFileCase{"a_link_to_it", "P.vbp", "Module=B; Link.bas"},
+                    SharedFileCase{"the_project_file_itself", "P.bas", "Module=B; P.bas"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(ProjectFile, filesWhoseNamesDifferInCaseAreTwoComponents)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("P.vbp"));
+    const QByteArray vbp = "Module=A; A.bas\r\nModule=B; a.bas\r\nName=\"P\"\r\n";
+    writeBytes(path, vbp);
+    writeBytes(dir.filePath(QStringLiteral("A.bas")), "Attribute VB_Name = \"A\"\r\n");
+    writeBytes(dir.filePath(QStringLiteral("a.bas")), "Attribute VB_Name = \"B\"\r\n");
+    auto opened = projectfile::open(path);
+    ASSERT_TRUE(opened.project);
+    EXPECT_TRUE(opened.warnings.isEmpty()) << qPrintable(opened.warnings.join(u'\n'));
+    Project &p = *opened.project;
+    ASSERT_EQ(p.components().size(), 2u);
+    p.components()[0]->setCode(QStringLiteral("' edit A\n"));
+    p.components()[1]->setCode(QStringLiteral("' edit B\n"));
+    ASSERT_TRUE(saved(p, path));
+    EXPECT_EQ(bytesOf(path), vbp);
+    EXPECT_TRUE(bytesOf(dir.filePath(QStringLiteral("A.bas"))).endsWith("' edit A\r\n"));
+    EXPECT_TRUE(bytesOf(dir.filePath(QStringLiteral("a.bas"))).endsWith("' edit B\r\n"));
+
+    // Moved elsewhere, they get names that differ in more than case.
+    QTemporaryDir other;
+    ASSERT_TRUE(
+        projectfile::save(p, other.filePath(QStringLiteral("P.vbp")), projectfile::SaveMode::SaveAs)
+            .error.isEmpty());
+    EXPECT_EQ(p.components()[0]->fileName(), other.filePath(QStringLiteral("A.bas")));
+    EXPECT_EQ(p.components()[1]->fileName(), other.filePath(QStringLiteral("B.bas")));
+}
+
+TEST(ProjectFile, replacingAFileOtherThanTheProjectsOwnIsToldApart)
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("notes.txt")), "mine\n");
+    Project p;
+    p.addModule();
+    EXPECT_TRUE(projectfile::replacesOtherFile(p, dir.filePath(QStringLiteral("notes.txt"))));
+    EXPECT_FALSE(projectfile::replacesOtherFile(p, dir.filePath(QStringLiteral("P.vbp"))));
+    ASSERT_TRUE(saved(p, dir.filePath(QStringLiteral("P.vbp"))));
+    EXPECT_FALSE(projectfile::replacesOtherFile(p, dir.filePath(QStringLiteral("P.vbp"))));
+    EXPECT_FALSE(projectfile::replacesOtherFile(p, dir.filePath(QStringLiteral("./P.vbp"))));
+    EXPECT_TRUE(projectfile::replacesOtherFile(p, dir.filePath(QStringLiteral("Module1.bas"))));
+}
+
+TEST(ProjectFile, aComponentsNameNeverLeadsItsFileOutOfTheFolder)
+{
+    QTemporaryDir dir, other;
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    writeBytes(dir.filePath(QStringLiteral("P.vbp")),
+               "Module=A; A.bas\r\nModule=B; sub\\A.bas\r\nName=\"P\"\r\n");
+    writeBytes(dir.filePath(QStringLiteral("A.bas")), "Attribute VB_Name = \"A\"\r\n");
+    writeBytes(dir.filePath(QStringLiteral("sub/A.bas")),
+               "Attribute VB_Name = \"../../escaped\"\r\n");
+    auto opened = projectfile::open(dir.filePath(QStringLiteral("P.vbp")));
+    ASSERT_TRUE(opened.project);
+    Project &p = *opened.project;
+    ASSERT_EQ(p.components().size(), 2u);
+    ASSERT_TRUE(saved(p, other.filePath(QStringLiteral("P.vbp"))));
+    for (const auto &c : p.components())
+        EXPECT_EQ(QFileInfo(c->fileName()).absolutePath(), other.path())
+            << qPrintable(c->fileName());
+    EXPECT_EQ(p.components()[1]->fileName(), other.filePath(QStringLiteral("______escaped.bas")));
+}
+
+TEST(ProjectFile, aNameLineAddedOnSaveGoesBeforeTheSections)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("P.vbp"));
+    writeBytes(path, "Module=M; M.bas\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n");
+    writeBytes(dir.filePath(QStringLiteral("M.bas")), "Attribute VB_Name = \"M\"\r\n");
+    auto opened = projectfile::open(path);
+    ASSERT_TRUE(opened.project);
+    const QByteArray expected =
+        "Module=M; M.bas\r\nName=\"P\"\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n";
+    ASSERT_TRUE(saved(*opened.project, path));
+    EXPECT_EQ(bytesOf(path), expected);
+    auto reopened = projectfile::open(path);
+    ASSERT_TRUE(reopened.project);
+    ASSERT_TRUE(saved(*reopened.project, path));
+    EXPECT_EQ(bytesOf(path), expected); // saved again, nothing grows
+}
+
+TEST(FormFile, aBeginLineWithoutItsClassIsWrittenBackReadableAsTheSameForm)
+{
+    const auto read = componentfile::parse(
+        Component::Kind::Form,
+        QStringLiteral("VERSION 4.00\r\nBegin\r\nEnd\r\nAttribute VB_Name = \"frmA\"\r\n"), {});
+    ASSERT_TRUE(read.component);
+    const QString written = componentfile::format(*read.component);
+    EXPECT_TRUE(written.startsWith(QStringLiteral("VERSION 4.00\r\nBegin VB.Form frmA \r\n")))
+        << qPrintable(written);
+    const auto again = componentfile::parse(Component::Kind::Form, written, {});
+    ASSERT_TRUE(again.component);
+    EXPECT_EQ(componentfile::format(*again.component), written);
 }

@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace devhost;
@@ -45,6 +48,31 @@ private:
     }
     CodeEditor *editor() const { return m_window->activeEditor(); }
     Component &module() const { return *m_window->activeProject()->components().front(); }
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Answers the next modal question box (one that blocks the caller, as a
+    // file dialog's does) with the button, and keeps its text.
+    void answerTheNextQuestion(QMessageBox::StandardButton button, QString *text)
+    {
+        text->clear();
+        auto *timer = new QTimer(this);
+        auto deadline = std::make_shared<QDeadlineTimer>(30000);
+        connect(timer, &QTimer::timeout, this, [timer, deadline, button, text] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->button(button)) {
+                *text = box->text();
+                box->button(button)->click();
+            } else if (!deadline->hasExpired()) {
+                return;
+            }
+            timer->deleteLater();
+            timer->stop();
+        });
+        timer->start(20);
+    }
     QMessageBox *warning() const
     {
         const auto boxes = m_window->findChildren<QMessageBox *>(QStringLiteral("msgWarning"));
@@ -257,6 +285,58 @@ private slots:
         box->button(QMessageBox::Discard)->click();
         QTRY_COMPARE(module().code(), QString());
         QVERIFY(!m_window->activeProject()->isModified());
+    }
+
+    void saveAsAsksBeforeReplacingAFileAndNeverSavesOverAModule()
+    {
+        QTemporaryDir dir;
+        const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+        const QString moduleFile = dir.filePath(QStringLiteral("Module1.bas"));
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("my notes\n");
+        file.close();
+        module().setCode(QStringLiteral("Sub Keep()\nEnd Sub\n"));
+        QVERIFY(
+            m_window
+                ->saveProject(dir.filePath(QStringLiteral("P.vbp")), projectfile::SaveMode::SaveAs)
+                .error.isEmpty());
+        const QByteArray moduleBytes = bytesOf(moduleFile);
+
+        m_window->mnuFileSaveAs->trigger();
+        QPointer<QFileDialog> dialog =
+            m_window->findChild<QFileDialog *>(QStringLiteral("dlgSaveProject"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QString asked;
+        answerTheNextQuestion(QMessageBox::No, &asked);
+        dialog->selectFile(notes);
+        static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+        QVERIFY2(asked.contains(QStringLiteral("notes.txt already exists")), qPrintable(asked));
+        QCOMPARE(bytesOf(notes), QByteArray("my notes\n"));
+        QVERIFY(dialog && dialog->isVisible()); // the user may choose another name
+
+        answerTheNextQuestion(QMessageBox::Yes, &asked);
+        dialog->selectFile(moduleFile);
+        static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+        QTRY_VERIFY(warning());
+        QVERIFY2(
+            warning()->text().contains(QStringLiteral("the project file cannot be saved over it")),
+            qPrintable(warning()->text()));
+        QCOMPARE(bytesOf(moduleFile), moduleBytes);
+        warning()->close();
+        QTRY_VERIFY(!dialog);
+
+        m_window->mnuFileSaveAs->trigger();
+        dialog = m_window->findChild<QFileDialog *>(QStringLiteral("dlgSaveProject"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        answerTheNextQuestion(QMessageBox::Yes, &asked);
+        dialog->selectFile(notes);
+        static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+        QTRY_COMPARE(m_window->activeProject()->fileName(), notes);
+        QVERIFY(bytesOf(notes).startsWith("Module=Module1; Module1.bas\r\n"));
+        QCOMPARE(bytesOf(moduleFile), moduleBytes);
     }
 
     void exitDisconnectsTheAddInsFirst()

@@ -19,7 +19,7 @@ esac
 
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
-for target in fuzz_keystrokes fuzz_profile; do
+for target in fuzz_keystrokes fuzz_profile fuzz_devhost_files; do
     binary=$build_dir/bin/$target
     if [ ! -x "$binary" ]; then
         echo "$0: $binary is missing; build $build_dir with -DZANDLE_FUZZ=ON first" >&2
