@@ -3,6 +3,7 @@
 
 #include "pictures.h"
 #include "twipsgeometry.h"
+#include "platform/metrics.h"
 
 #include <QLabel>
 #include <QPushButton>

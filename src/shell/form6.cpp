@@ -6,6 +6,7 @@
 #include "pictures.h"
 #include "toolboxlayout.h"
 #include "twipsgeometry.h"
+#include "platform/metrics.h"
 
 #include <QKeyEvent>
 #include <QLabel>

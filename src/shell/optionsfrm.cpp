@@ -7,6 +7,7 @@
 #include "settings.h"
 #include "toolboxlayout.h"
 #include "twipsgeometry.h"
+#include "platform/metrics.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -36,7 +37,7 @@ QGroupBox *makeFrame(const char *name, const char *caption, QWidget *parent)
 
 template <typename Button>
 Button *makeChoice(const char *name, const char *caption, QGroupBox *frame, double left, double top,
-                   const platform::ScreenTwips &screen)
+                   const ScreenTwips &screen)
 {
     auto *button = new Button(QLatin1String(caption), frame);
     button->setObjectName(QLatin1String(name));
@@ -57,7 +58,7 @@ QLineEdit *makeBox(const char *name, const QString &accessibleName, QGroupBox *f
 }
 
 QLabel *makeLabel(const char *name, const char *caption, QGroupBox *frame, QWidget *buddy,
-                  double left, double top, const platform::ScreenTwips &screen)
+                  double left, double top, const ScreenTwips &screen)
 {
     auto *label = new QLabel(QLatin1String(caption), frame);
     label->setObjectName(QLatin1String(name));

@@ -3,6 +3,7 @@
 #include "support/hostsession.h"
 
 #include "core/vberror.h"
+#include "support/vberrorcheck.h"
 #include "host/codeinsertion.h"
 #include "host/connector.h"
 #include "platform/desktop.h"
@@ -52,18 +53,9 @@ protected:
     {
         ASSERT_NE(session, nullptr);
         if (!insertion)
-            insertion = new CodeInsertion(*desktop, [] { return session->client(); });
+            insertion =
+                new CodeInsertion(*desktop, [] { return session->client().hostWindowCaption(); });
         session->activateCodePane();
-    }
-
-    static int errorNumberOf(const std::function<void()> &step)
-    {
-        try {
-            step();
-        } catch (const VbError &error) {
-            return error.number();
-        }
-        return 0;
     }
 
     static inline HostSession *session = nullptr;
@@ -73,8 +65,9 @@ protected:
 
 TEST_F(Insertion, HostLoadsTheAddInThroughTheBusAndShowsItsMenuItem)
 {
-    EXPECT_TRUE(waitUntil([] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }))
-        << session->menuCaptions().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(waitUntil([] {
+        return session->menuCaptions().contains(QStringLiteral("The &Zandle"));
+    })) << session->menuCaptions().join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(zandle::testing::busNameHasOwner(zandleService));
 }
 
@@ -106,8 +99,8 @@ TEST_F(Insertion, PasteThenHomePutsTheCaretAtTheStartOfTheLine)
 
 TEST_F(Insertion, WholeTextCopyReturnsExactlyTheCodeWindowsText)
 {
-    const QString text = QStringLiteral(
-        "Option Explicit\r\n\r\nSub Main()\r\n\tMsgBox \"Hello, {world} %^+~()\"\r\nEnd Sub\r\n' last line without end");
+    const QString text = QStringLiteral("Option Explicit\r\n\r\nSub Main()\r\n\tMsgBox \"Hello, "
+                                        "{world} %^+~()\"\r\nEnd Sub\r\n' last line without end");
     session->setCodeText(text);
     session->setSelection(3, 0);
     EXPECT_EQ(insertion->copyFromCodeWindow(CodeInsertion::wholeTextCopyKeys).toStdString(),
@@ -129,7 +122,7 @@ TEST_F(Insertion, WithoutAWindowBearingTheCaptionThePasteFailsWithErrorFiveAndKe
     // Clipboard first, then the activation: the text stays for the user.
     insertion->clearClipboard();
     insertion->putOnClipboard(QStringLiteral("kept text"));
-    EXPECT_EQ(errorNumberOf([] { insertion->activateHostWindow(); }), 5);
+    EXPECT_VB_ERROR(insertion->activateHostWindow(), 5);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept text"));
     EXPECT_EQ(session->codeText(), QStringLiteral("unchanged"));
 }
@@ -140,7 +133,7 @@ TEST_F(Insertion, AMalformedKeystrokeTextIsErrorFiveAndTypesNothing)
     insertion->refreshHostCaption();
     insertion->activateHostWindow();
     for (const char *text : {"{UP", "%(EP", "{NOSUCHKEY}", "+"})
-        EXPECT_EQ(errorNumberOf([&] { insertion->sendKeys(QString::fromLatin1(text)); }), 5) << text;
+        EXPECT_VB_ERROR(insertion->sendKeys(QString::fromLatin1(text)), 5) << text;
     EXPECT_EQ(session->codeText(), QStringLiteral("same"));
 }
 
@@ -148,13 +141,14 @@ TEST_F(Insertion, ASecondPeerIsRefusedAndChangesNothing)
 {
     // This test's own connection is not the host that connected the add-in.
     for (const char *method : {"AfterClick", "DisconnectAddIn"}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(zandleService, QStringLiteral("/CONNECTOR"),
-                                                           QStringLiteral("VBIDE.AddIn"),
-                                                           QString::fromLatin1(method));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            zandleService, QStringLiteral("/CONNECTOR"), QStringLiteral("VBIDE.AddIn"),
+            QString::fromLatin1(method));
         if (QLatin1String(method) == QLatin1String("DisconnectAddIn"))
             call.setArguments({0});
         const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
-        EXPECT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.AccessDenied") << method;
+        EXPECT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.AccessDenied")
+            << method;
     }
     EXPECT_TRUE(session->menuCaptions().contains(QStringLiteral("The &Zandle")));
     EXPECT_TRUE(zandle::testing::busNameHasOwner(zandleService));
@@ -167,9 +161,7 @@ TEST_F(Insertion, ZHostThatGoesAwayInTheMiddleOfAPasteGivesErrorFiveAndKeepsTheT
     const qint64 pid = session->process().processId();
     ::kill(static_cast<pid_t>(pid), SIGSTOP); // the host stops answering
     QTimer::singleShot(500ms, [pid] { ::kill(static_cast<pid_t>(pid), SIGKILL); });
-    const int number = errorNumberOf(
-        [] { insertion->pasteIntoCodeWindow(QStringLiteral("text for a host that dies")); });
-    EXPECT_EQ(number, 5);
+    EXPECT_VB_ERROR(insertion->pasteIntoCodeWindow(QStringLiteral("text for a host that dies")), 5);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("text for a host that dies"));
     session->process().waitForFinished(5000);
     // The add-in sees its host leave the bus and ends.
