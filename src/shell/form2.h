@@ -67,7 +67,6 @@ public:
     QLabel *picture(int number) const;      // Picture1 to Picture10
     QLabel *label(int number) const;        // Label1 to Label18
     Form1 *shrunkToolbox() const { return m_form1.get(); }
-    PanelFlags &panelFlags() { return m_flags; }
 
     // The window's last place and size as laid out, in twips.
     QRectF windowTwips() const { return m_windowTwips; }

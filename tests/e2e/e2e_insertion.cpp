@@ -35,10 +35,19 @@ class Insertion : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        session = new HostSession;
-        ASSERT_TRUE(session->start({zandleEntry})) << "the host did not load the probe add-in";
         desktop = zandle::platform::makeX11Desktop().release();
         ASSERT_NE(desktop, nullptr);
+    }
+
+    // A host of its own for the first test and after a test that ended the
+    // host, so that every test can run alone and in any order.
+    static void startSession()
+    {
+        delete session;
+        session = nullptr;
+        ASSERT_TRUE(waitUntil([] { return !zandle::testing::busNameHasOwner(zandleService); }));
+        session = new HostSession;
+        ASSERT_TRUE(session->start({zandleEntry})) << "the host did not load the probe add-in";
     }
     static void TearDownTestSuite()
     {
@@ -51,7 +60,9 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_NE(session, nullptr);
+        if (!session || session->process().state() != QProcess::Running)
+            startSession();
+        ASSERT_FALSE(HasFatalFailure());
         if (!insertion)
             insertion =
                 new CodeInsertion(*desktop, [] { return session->client().hostWindowCaption(); });
@@ -155,7 +166,7 @@ TEST_F(Insertion, ASecondPeerIsRefusedAndChangesNothing)
 }
 
 // Last: the host is gone afterwards.
-TEST_F(Insertion, ZHostThatGoesAwayInTheMiddleOfAPasteGivesErrorFiveAndKeepsTheText)
+TEST_F(Insertion, AHostThatGoesAwayInTheMiddleOfAPasteGivesErrorFiveAndKeepsTheText)
 {
     insertion->refreshHostCaption();
     const qint64 pid = session->process().processId();

@@ -368,6 +368,20 @@ private slots:
         QVERIFY(m_startUp->toolbox()->findChild<QWidget *>(QStringLiteral("List2"))->isVisible());
     }
 
+    // Each new toolbox window is announced, so that the program can connect
+    // to its panels; a run while it is open makes none.
+    void eachNewToolboxIsAnnounced()
+    {
+        QSignalSpy created(m_startUp.get(), &StartUp::toolboxCreated);
+        m_startUp->run();
+        m_startUp->run();
+        QCOMPARE(created.count(), 1);
+        QCOMPARE(created.at(0).at(0).value<Form2 *>(), m_startUp->toolbox());
+        click(m_startUp->toolbox(), "cmdExit");
+        m_startUp->run();
+        QCOMPARE(created.count(), 2);
+    }
+
     void rerunWhileShrunkBringsTheToolboxBack()
     {
         m_startUp->run();
