@@ -6,6 +6,7 @@
 #include "pictures.h"
 #include "settings.h"
 #include "toolboxlayout.h"
+#include "messagestyles.h"
 #include "twipsgeometry.h"
 #include "platform/metrics.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 constexpr double Width = 5370;
 constexpr double Height = 4170;
-const QString MessageTitle = QStringLiteral("The Zandle says...");
+const QString MessageTitle = zandleSays();
 
 QGroupBox *makeFrame(const char *name, const char *caption, QWidget *parent)
 {
