@@ -48,6 +48,9 @@ protected:
         ASSERT_TRUE(waitUntil([] { return !zandle::testing::busNameHasOwner(zandleService); }));
         session = new HostSession;
         ASSERT_TRUE(session->start({zandleEntry})) << "the host did not load the probe add-in";
+        // And the add-in too: it has put its item into the host's menu.
+        ASSERT_TRUE(waitUntil(
+            [] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }));
     }
     static void TearDownTestSuite()
     {
@@ -165,7 +168,7 @@ TEST_F(Insertion, ASecondPeerIsRefusedAndChangesNothing)
     EXPECT_TRUE(zandle::testing::busNameHasOwner(zandleService));
 }
 
-// Last: the host is gone afterwards.
+// The host is gone afterwards: the next test starts a new one.
 TEST_F(Insertion, AHostThatGoesAwayInTheMiddleOfAPasteGivesErrorFiveAndKeepsTheText)
 {
     insertion->refreshHostCaption();
