@@ -58,8 +58,18 @@ void BM_WholeTextCopy(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
-BENCHMARK(BM_Paste)->Arg(1024)->Arg(100 * 1024)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WholeTextCopy)->Arg(1024)->Arg(100 * 1024)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Paste)
+    ->Arg(1024)
+    ->Arg(100 * 1024)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WholeTextCopy)
+    ->Arg(1024)
+    ->Arg(100 * 1024)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
@@ -76,7 +86,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_insertion: needs an X display\n");
         return 1;
     }
-    insertion = new zandle::host::CodeInsertion(*desktop, [] { return session->client(); });
+    insertion = new zandle::host::CodeInsertion(
+        *desktop, [] { return session->client().hostWindowCaption(); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,10 @@
 // Twips conversion through the primary screen's logical DPI.
 #include "twips.h"
 
+#include "core/twips.h"
+
 #include <QGuiApplication>
 #include <QScreen>
-
-#include <cmath>
 
 namespace devhost::twips {
 
@@ -13,10 +13,10 @@ namespace {
 double perPixel(bool horizontal)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dpi =
-        screen ? (horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY())
-               : 96.0;
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    if (!screen)
+        return zandle::twipsPerPixelAt(0);
+    return zandle::twipsPerPixelAt(horizontal ? screen->logicalDotsPerInchX()
+                                              : screen->logicalDotsPerInchY());
 }
 
 } // namespace
@@ -32,16 +32,16 @@ double perPixelY()
 
 int toPixelsX(double twips)
 {
-    return static_cast<int>(std::lround(twips / perPixelX()));
+    return zandle::twipsToPixels(twips, perPixelX());
 }
 int toPixelsY(double twips)
 {
-    return static_cast<int>(std::lround(twips / perPixelY()));
+    return zandle::twipsToPixels(twips, perPixelY());
 }
 
 QRect toPixels(double left, double top, double width, double height)
 {
-    return {toPixelsX(left), toPixelsY(top), toPixelsX(width), toPixelsY(height)};
+    return zandle::toPixels(QRectF(left, top, width, height), {0, 0, perPixelX(), perPixelY()});
 }
 
 } // namespace devhost::twips

@@ -1,4 +1,5 @@
-// Twips (1/1440 inch) to pixels with the screen's twips per pixel.
+// Twips (1/1440 inch) to pixels with the screen's twips per pixel, through the core's one
+// conversion.
 #pragma once
 
 #include <QRect>

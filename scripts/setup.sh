@@ -13,7 +13,7 @@ if [ "${1:-run}" = test ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth x11-utils openbox xdotool
+    xvfb xauth x11-utils openbox xdotool at-spi2-core
   )
 fi
 

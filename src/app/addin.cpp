@@ -1,9 +1,11 @@
 // Wiring of the add-in's connection, windows and tools.
 #include "addin.h"
 
+#include "tooltable.h"
+
 #include "host/commondialog.h"
+#include "host/hostclient.h"
 #include "platform/helpviewer.h"
-#include "shell/form2.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -40,12 +42,11 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
     : QObject(parent), m_bus(bus), m_programFolder(std::move(programFolder)),
       m_desktop(platform::makeX11Desktop()), m_connector(bus),
       m_insertion(m_desktop ? *m_desktop : noDesktop(),
-                  [this] { return host::HostClient(m_bus, m_connector.currentHost()); }),
-      m_startUp(m_programFolder),
-      m_dateStamp(m_insertion, [this] {
-          if (auto *toolbox = m_startUp.toolbox())
-              toolbox->disableClipButtons();
-      })
+                  [this] {
+                      return host::HostClient(m_bus, m_connector.currentHost()).hostWindowCaption();
+                  }),
+      m_startUp(m_programFolder), m_ui(m_startUp),
+      m_toolContext(m_insertion, m_startUp.settings(), m_startUp, m_ui)
 {
     connect(&m_connector, &host::Connector::afterClick, &m_startUp, &shell::StartUp::run);
     connect(&m_connector, &host::Connector::closeAllWindows, this, &AddIn::closeAllWindows);
@@ -54,15 +55,10 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
         QTimer::singleShot(quitDelayMs, qApp, &QCoreApplication::quit);
     });
     connect(&m_startUp, &shell::StartUp::helpRequested, this, &AddIn::showHelpTopic);
-    wireTools();
+    m_startUp.tools().install(toolTable(), m_toolContext);
 }
 
 AddIn::~AddIn() = default;
-
-void AddIn::wireTools()
-{
-    m_startUp.tools().wire(QStringLiteral("cmdTime"), [this] { m_dateStamp.run(); });
-}
 
 void AddIn::closeAllWindows()
 {

@@ -4,8 +4,9 @@
 #include "host/codeinsertion.h"
 #include "host/connector.h"
 #include "platform/desktop.h"
+#include "shell/shellui.h"
 #include "shell/startup.h"
-#include "tools/datestamp.h"
+#include "shell/toolcontext.h"
 
 #include <QObject>
 
@@ -14,8 +15,9 @@
 namespace zandle::app {
 
 // Owns everything the add-in keeps for its life: the CONNECTOR object, the
-// desktop, HostCaption and the windows, and wires the toolbox's buttons to
-// the tools. Ends the process when no host is connected any longer.
+// desktop, HostCaption, the windows and the tools' context, and installs the
+// tools of the tool table behind the toolbox's buttons. Ends the process
+// when no host is connected any longer.
 class AddIn : public QObject
 {
     Q_OBJECT
@@ -33,7 +35,6 @@ public:
     shell::StartUp &startUp() { return m_startUp; }
 
 private:
-    void wireTools();
     void closeAllWindows();
     void showHelpTopic(int topic);
 
@@ -43,7 +44,8 @@ private:
     host::Connector m_connector;
     host::CodeInsertion m_insertion;
     shell::StartUp m_startUp;
-    tools::DateStamp m_dateStamp;
+    shell::ShellUi m_ui;
+    shell::ToolContext m_toolContext;
 };
 
 } // namespace zandle::app

@@ -24,13 +24,6 @@ MsgBoxStyle decodeMsgBoxStyle(int value)
     return style;
 }
 
-int msgBoxStyleValue(const MsgBoxStyle &style)
-{
-    return static_cast<int>(style.buttons) + static_cast<int>(style.icon) +
-           style.defaultButton * 256 + static_cast<int>(style.modality) +
-           (style.helpButton ? 16384 : 0);
-}
-
 std::vector<MsgBoxAnswer> msgBoxAnswers(MsgBoxButtons buttons)
 {
     using A = MsgBoxAnswer;

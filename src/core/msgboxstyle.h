@@ -62,8 +62,15 @@ struct MsgBoxStyle
 // button above 768 raises VbError 5 (invalid procedure call).
 MsgBoxStyle decodeMsgBoxStyle(int value);
 
-// The style value of a decoded style.
-int msgBoxStyleValue(const MsgBoxStyle &style);
+// The style value of a decoded style, so that a style is written from its
+// named parts: msgBoxStyleValue({.buttons = MsgBoxButtons::YesNo,
+// .icon = MsgBoxIcon::Question}) is 36.
+constexpr int msgBoxStyleValue(const MsgBoxStyle &style)
+{
+    return static_cast<int>(style.buttons) + static_cast<int>(style.icon) +
+           style.defaultButton * 256 + static_cast<int>(style.modality) +
+           (style.helpButton ? 16384 : 0);
+}
 
 // The answers of a button set in the order the buttons stand, left to right
 // (the help button, which gives no answer, not included).

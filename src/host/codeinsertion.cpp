@@ -11,13 +11,7 @@
 
 namespace zandle::host {
 
-using namespace std::chrono_literals;
-
 namespace {
-
-constexpr auto activationTimeout = 3000ms;
-constexpr auto processingTimeout = 10000ms;
-constexpr auto clipboardTimeout = 5000ms;
 
 // Plain text that counts each time another program fetches it.
 class TrackedText : public QMimeData
@@ -48,28 +42,36 @@ const QStringList CodeInsertion::selectionCopyKeys = {QStringLiteral("%(EC)")};
 const QStringList CodeInsertion::wholeTextCopyKeys = {
     QStringLiteral("^{HOME}"), QStringLiteral("^(+{END})"), QStringLiteral("%(EC)")};
 
-CodeInsertion::CodeInsertion(platform::Desktop &desktop, HostProvider host, QObject *parent)
-    : QObject(parent), m_desktop(desktop), m_host(std::move(host)),
-      m_fetches(std::make_shared<int>(0))
+CodeInsertion::CodeInsertion(platform::Desktop &desktop, CaptionSource hostCaption, QObject *parent)
+    : CodeInsertion(desktop, std::move(hostCaption), Timeouts{}, parent)
 {
-    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard)
-            ++m_changes;
-    });
+}
+
+CodeInsertion::CodeInsertion(platform::Desktop &desktop, CaptionSource hostCaption,
+                             Timeouts timeouts, QObject *parent)
+    : QObject(parent), m_desktop(desktop), m_captionSource(std::move(hostCaption)),
+      m_timeouts(timeouts), m_fetches(std::make_shared<int>(0))
+{
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+            [this](QClipboard::Mode mode) {
+                if (mode == QClipboard::Clipboard)
+                    ++m_changes;
+            });
 }
 
 CodeInsertion::~CodeInsertion() = default;
 
 void CodeInsertion::refreshHostCaption()
 {
-    m_hostCaption = m_host().hostWindowCaption();
+    m_hostCaption = m_captionSource();
 }
 
 void CodeInsertion::activateHostWindow()
 {
     m_target = 0;
-    const auto window = m_hostCaption.isEmpty() ? std::nullopt : m_desktop.findTopLevel(m_hostCaption);
-    if (!window || !m_desktop.activate(*window, activationTimeout))
+    const auto window =
+        m_hostCaption.isEmpty() ? std::nullopt : m_desktop.findTopLevel(m_hostCaption);
+    if (!window || !m_desktop.activate(*window, m_timeouts.activation))
         throw VbError(err::InvalidProcedureCall);
     m_target = *window;
 }
@@ -82,7 +84,8 @@ void CodeInsertion::ensureTargetActive()
         activateHostWindow();
     if (m_desktop.activeWindow() == m_target)
         return;
-    if (!m_desktop.activate(m_target, activationTimeout) || m_desktop.activeWindow() != m_target)
+    if (!m_desktop.activate(m_target, m_timeouts.activation) ||
+        m_desktop.activeWindow() != m_target)
         throw VbError(err::InvalidProcedureCall);
 }
 
@@ -93,7 +96,8 @@ void CodeInsertion::clearClipboard()
 
 void CodeInsertion::putOnClipboard(const QString &text)
 {
-    QGuiApplication::clipboard()->setMimeData(new TrackedText(text, m_fetches), QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(new TrackedText(text, m_fetches),
+                                              QClipboard::Clipboard);
 }
 
 QString CodeInsertion::clipboardText() const
@@ -108,7 +112,7 @@ void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
     const int fetchesBefore = *m_fetches;
     const int changesBefore = m_changes;
     m_desktop.sendKeys(events);
-    const bool answered = m_desktop.waitProcessed(m_target, processingTimeout);
+    const bool answered = m_desktop.waitProcessed(m_target, m_timeouts.processing);
     if (!answered && m_desktop.title(m_target).isEmpty())
         throw VbError(err::InvalidProcedureCall); // the host window is gone
     const auto done = [&] {
@@ -122,8 +126,8 @@ void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
         }
         return true;
     };
-    if (!done() && platform::waitFor(done, clipboardTimeout))
-        m_desktop.waitProcessed(m_target, processingTimeout);
+    if (!done() && platform::waitFor(done, m_timeouts.clipboard))
+        m_desktop.waitProcessed(m_target, m_timeouts.processing);
 }
 
 void CodeInsertion::pasteIntoCodeWindow(const QString &text, const QString &keystrokes)

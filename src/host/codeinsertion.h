@@ -2,13 +2,13 @@
 // host's own Edit menu.
 #pragma once
 
-#include "host/hostclient.h"
 #include "platform/desktop.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -23,18 +23,37 @@ class CodeInsertion : public QObject
     Q_OBJECT
 
 public:
-    using HostProvider = std::function<HostClient()>;
+    // Reads HostCaption from the host's object model; raises the host's
+    // error when the host cannot be asked.
+    using CaptionSource = std::function<QString()>;
+
+    // The bounds of the waits: for the host window to take the focus, for
+    // it to handle the keys sent, and for it to take our clipboard text (or
+    // put its own there) after that.
+    struct Timeouts
+    {
+        std::chrono::milliseconds activation{3000};
+        std::chrono::milliseconds processing{10000};
+        std::chrono::milliseconds clipboard{5000};
+    };
 
     // What a keystroke text is expected to make the host do with the
     // clipboard, so that sending it waits until that has happened.
-    enum class Expect { Nothing, ClipboardFetched, ClipboardChanged };
+    enum class Expect
+    {
+        Nothing,
+        ClipboardFetched,
+        ClipboardChanged
+    };
 
     static const QString pasteKeys;     // "%(EP)"
     static const QString pasteHomeKeys; // "%(EP){HOME}"
     static const QStringList selectionCopyKeys;
     static const QStringList wholeTextCopyKeys;
 
-    CodeInsertion(platform::Desktop &desktop, HostProvider host, QObject *parent = nullptr);
+    CodeInsertion(platform::Desktop &desktop, CaptionSource hostCaption, QObject *parent = nullptr);
+    CodeInsertion(platform::Desktop &desktop, CaptionSource hostCaption, Timeouts timeouts,
+                  QObject *parent = nullptr);
     ~CodeInsertion() override;
 
     // Reads HostCaption afresh from the host's active project.
@@ -66,7 +85,8 @@ private:
     void ensureTargetActive();
 
     platform::Desktop &m_desktop;
-    HostProvider m_host;
+    CaptionSource m_captionSource;
+    Timeouts m_timeouts;
     QString m_hostCaption;
     platform::WindowId m_target = 0;
     std::shared_ptr<int> m_fetches; // times the host fetched our clipboard text

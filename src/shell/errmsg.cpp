@@ -2,7 +2,9 @@
 #include "errmsg.h"
 
 #include "pictures.h"
+#include "messagestyles.h"
 #include "twipsgeometry.h"
+#include "platform/metrics.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +14,7 @@ namespace zandle::shell {
 ErrMsg::ErrMsg(const QString &text, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ErrMsg"));
-    setWindowTitle(QStringLiteral("The Zandle says..."));
+    setWindowTitle(zandleSays());
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);

@@ -2,6 +2,7 @@
 #include "errorreport.h"
 
 #include "errmsg.h"
+#include "messagestyles.h"
 #include "platform/metrics.h"
 #include "platform/msgbox.h"
 
@@ -9,18 +10,10 @@
 
 namespace zandle::shell {
 
-namespace {
-
-const QString title = QStringLiteral("The Zandle says...");
-
-} // namespace
-
 ReportAnswer reportError(const VbError &error, const QString &placeText)
 {
-    // Abort, Retry, Ignore with the exclamation icon and Retry as default.
-    constexpr int reportStyle = 306;
     switch (platform::messageBox(QString::fromStdString(reportText(error, placeText.toStdString())),
-                                 reportStyle, title)) {
+                                 ReportStyle, zandleSays())) {
     case MsgBoxAnswer::Abort:
         return ReportAnswer::Abort;
     case MsgBoxAnswer::Retry:

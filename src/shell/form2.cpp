@@ -9,6 +9,7 @@
 #include "tips.h"
 #include "toolboxbuttons.h"
 #include "twipsgeometry.h"
+#include "platform/metrics.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -35,11 +36,6 @@ constexpr std::size_t BottomRowStart = 9;
 const char *const InspectorNames[9] = {"W:Handle", "W:Caption", "W:Class",
                                        "P:Handle", "P:Caption", "P:Class",
                                        "A:Handle", "A:Caption", "A:Class"};
-
-QString placeText(const char *handler)
-{
-    return QStringLiteral(" ocurred in the %1 event").arg(QLatin1String(handler));
-}
 
 // A step that does nothing once the toolbox is gone: the busy and normal
 // pointer let events run, and one of them may close it.
@@ -90,13 +86,12 @@ Form2::Form2(PanelFlags &flags, const Settings &settings, QWidget *parent)
     setWindowIcon(programIcon());
     Tips1->setObjectName(QStringLiteral("Tips1"));
     const auto screen = platform::screenTwips(this);
-    const int w = platform::twipsToPixels(ButtonTwips, screen.twipsPerPixelX);
-    const int h = platform::twipsToPixels(ButtonTwips, screen.twipsPerPixelY);
-    const int designBottom = platform::twipsToPixels(BottomRowDesignTop, screen.twipsPerPixelY);
+    const int w = twipsToPixels(ButtonTwips, screen.twipsPerPixelX);
+    const int h = twipsToPixels(ButtonTwips, screen.twipsPerPixelY);
+    const int designBottom = twipsToPixels(BottomRowDesignTop, screen.twipsPerPixelY);
 
-    const auto &table = toolboxButtons();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const ToolboxButton &entry = table[i];
+    for (std::size_t i = 0; i < toolboxButtons.size(); ++i) {
+        const ToolboxButtonRow &entry = toolboxButtons[i];
         auto *b = new PictureButton(QLatin1String(entry.name), this);
         const int k = static_cast<int>(i % BottomRowStart);
         b->setGeometry(k * w, i < BottomRowStart ? 0 : designBottom, w, h);
@@ -128,25 +123,20 @@ Form2::Form2(PanelFlags &flags, const Settings &settings, QWidget *parent)
     cmdOptions = m_buttons[16];
     cmdExit = m_buttons[17];
 
-    for (Panel panel :
-         {Panel::Snippets, Panel::ApiList, Panel::Constants, Panel::Types, Panel::Inspector}) {
-        connect(panelButtonOf(panel), &PictureButton::clicked, this,
-                [this, panel] { panelClicked(panel); });
-    }
     connect(cmdShrink, &PictureButton::clicked, this, &Form2::shrinkToolbox);
-    for (PictureButton *b : {cmdAbout, cmdMessage, cmdSubPrint, cmdDialog, cmdDesc, cmdXOR, cmdTime,
-                             cmdCut, cmdPaste, cmdHelp, cmdOptions, cmdExit}) {
-        const QString name = b->objectName();
-        connect(b, &PictureButton::clicked, this, [this, name] { emit toolClicked(name); });
+    for (const ToolboxButtonRow &entry : toolboxButtons) {
+        if (answeredByToolbox(entry.id))
+            continue;
+        const ToolboxButton id = entry.id;
+        connect(button(id), &PictureButton::clicked, this, [this, id] { emit toolClicked(id); });
     }
 
     // F1 on a focused button opens its help as the right button does.
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
-        const auto &entries = toolboxButtons();
         for (std::size_t i = 0; i < m_buttons.size(); ++i) {
             if (m_buttons[i]->hasFocus())
-                emit helpRequested(entries[i].helpTopic);
+                emit helpRequested(toolboxButtons[i].helpTopic);
         }
     });
 
@@ -193,18 +183,9 @@ Form2::Form2(PanelFlags &flags, const Settings &settings, QWidget *parent)
 
 Form2::~Form2() = default;
 
-PictureButton *Form2::button(const QString &controlName) const
-{
-    for (PictureButton *b : m_buttons) {
-        if (b->objectName() == controlName)
-            return b;
-    }
-    return nullptr;
-}
-
 PictureButton *Form2::panelButtonOf(Panel panel) const
 {
-    return button(QLatin1String(panelButton(panel).button));
+    return button(panelButton(panel).button);
 }
 
 QListWidget *Form2::listOf(Panel panel) const
@@ -346,7 +327,7 @@ void Form2::shrinkToolbox()
             m_form1->show();
             platform::setTopmost(m_form1.get());
         });
-    runHandler(steps, placeText("cmdShrink"));
+    runHandler(steps, placeTextOf(ToolboxButton::cmdShrink));
 }
 
 void Form2::restoreToolbox()
@@ -365,9 +346,9 @@ void Form2::showPanelPicture(Panel panel, bool open)
     panelButtonOf(panel)->setPicture(pictureIcon(open ? entry.openPicture : entry.closedPicture));
 }
 
-void Form2::panelClicked(Panel panel)
+void Form2::openOrClosePanel(Panel panel)
 {
-    const QString place = placeText(panelButton(panel).button);
+    const QString place = placeTextOf(panelButton(panel).button);
     QPointer<Form2> self(this);
     std::optional<PanelClick> click;
     StepRunner decide;
@@ -441,7 +422,7 @@ void Form2::openList(Panel panel)
         .step([] { setNormalPointer(); })
         .step(whileAlive(self, [this, panel] { emit panelOpened(panel); }))
         .exitStep([] { setNormalPointer(); });
-    runHandler(steps, placeText(panelButton(panel).button));
+    runHandler(steps, placeTextOf(panelButton(panel).button));
 }
 
 void Form2::closeList(Panel panel)
@@ -466,7 +447,7 @@ void Form2::closeList(Panel panel)
         .step([] { setNormalPointer(); })
         .step(whileAlive(self, [this, panel] { emit panelClosed(panel); }))
         .exitStep([] { setNormalPointer(); });
-    runHandler(steps, placeText(panelButton(panel).button));
+    runHandler(steps, placeTextOf(panelButton(panel).button));
 }
 
 void Form2::setInspectorVisible(bool visible)
@@ -537,7 +518,7 @@ void Form2::switchInspector(bool on)
             .step(whileAlive(self, [this] { emit panelClosed(Panel::Inspector); }));
     }
     steps.exitStep([] { setNormalPointer(); });
-    runHandler(steps, placeText("cmdShow"));
+    runHandler(steps, placeTextOf(ToolboxButton::cmdShow));
 }
 
 void Form2::closeEvent(QCloseEvent *event)

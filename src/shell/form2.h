@@ -3,6 +3,7 @@
 
 #include "panelflags.h"
 #include "settings.h"
+#include "toolboxbuttons.h"
 #include "toolboxlayout.h"
 
 #include <QRectF>
@@ -25,9 +26,10 @@ class Tips;
 // The toolbox. It lays itself out in its compact and expanded forms, shrinks
 // to the one-button window Form1 and back, and runs the panel protocol of its
 // five panel buttons. It knows its buttons, not the tools behind them: a
-// click on a tool's button is only announced (toolClicked), the filling of a
-// list panel is asked for (listNeedsFilling), and the inspector's polling is
-// left to whoever listens to panelOpened. The panel flags are the program's;
+// click on any button but cmdShrink is only announced (toolClicked), and the
+// tool behind a panel button runs the panel protocol (openOrClosePanel); the
+// filling of a list panel is asked for (listNeedsFilling), and the
+// inspector's polling is left to whoever listens to panelOpened. The panel flags are the program's;
 // the toolbox clears them when it is closed, since a closed toolbox shows no
 // panel.
 class Form2 : public QWidget
@@ -54,13 +56,17 @@ public:
     // Disables cmdCut and cmdPaste.
     void disableClipButtons();
 
-    PictureButton *button(const QString &controlName) const;
+    // The panel protocol of a panel button, under the busy pointer: another
+    // open panel only gets the focus; the panel's own open panel closes;
+    // else it opens.
+    void openOrClosePanel(Panel panel);
+
+    PictureButton *button(ToolboxButton id) const { return m_buttons[indexOf(id)]; }
     PictureButton *panelButtonOf(Panel panel) const;
     QListWidget *listOf(Panel panel) const; // null for the inspector
     QLabel *picture(int number) const;      // Picture1 to Picture10
     QLabel *label(int number) const;        // Label1 to Label18
     Form1 *shrunkToolbox() const { return m_form1.get(); }
-    PanelFlags &panelFlags() { return m_flags; }
 
     // The window's last place and size as laid out, in twips.
     QRectF windowTwips() const { return m_windowTwips; }
@@ -94,7 +100,7 @@ public:
 
 signals:
     void helpRequested(int topic);
-    void toolClicked(const QString &controlName);
+    void toolClicked(zandle::shell::ToolboxButton button);
     // Asked, before a list panel opens, while its list is empty.
     void listNeedsFilling(zandle::shell::Panel panel, QListWidget *list);
     void panelOpened(zandle::shell::Panel panel);
@@ -104,7 +110,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void panelClicked(Panel panel);
     void openList(Panel panel);
     void closeList(Panel panel);
     void switchInspector(bool on);
@@ -118,7 +123,7 @@ private:
 
     PanelFlags &m_flags;
     const Settings &m_settings;
-    std::array<PictureButton *, 18> m_buttons{};
+    std::array<PictureButton *, ToolboxButtonCount> m_buttons{};
     std::array<QLabel *, 10> m_pictures{};
     std::array<QIcon, 10> m_pictureIcons;
     std::array<QLabel *, 18> m_labels{};

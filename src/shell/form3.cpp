@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "toolboxlayout.h"
 #include "twipsgeometry.h"
+#include "platform/metrics.h"
 
 #include <QFontMetrics>
 #include <QFrame>

@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "toolboxlayout.h"
 #include "twipsgeometry.h"
+#include "platform/metrics.h"
 
 #include <QLabel>
 
@@ -47,8 +48,8 @@ Form5::Form5(QWidget *parent)
 void Form5::centre()
 {
     const auto screen = platform::screenTwips(this);
-    const QPointF place = centredOnScreen(
-        QSizeF(Width, platform::pixelsToTwips(height(), screen.twipsPerPixelY)), screen);
+    const QPointF place =
+        centredOnScreen(QSizeF(Width, pixelsToTwips(height(), screen.twipsPerPixelY)), screen);
     moveTwips(this, place.x(), place.y(), screen);
 }
 

@@ -5,7 +5,9 @@
 #include "fonts.h"
 #include "pictures.h"
 #include "toolboxlayout.h"
+#include "messagestyles.h"
 #include "twipsgeometry.h"
+#include "platform/metrics.h"
 #include "platform/msgbox.h"
 
 #include <QKeyEvent>
@@ -20,7 +22,7 @@ namespace zandle::shell {
 namespace {
 constexpr double Width = 3480;
 constexpr double Height = 1890;
-const QString Caption = QStringLiteral("The Zandle says...");
+const QString Caption = zandleSays();
 } // namespace
 
 Form6::Form6(QString &inputResult, QWidget *parent)

@@ -6,7 +6,9 @@
 #include "pictures.h"
 #include "settings.h"
 #include "toolboxlayout.h"
+#include "messagestyles.h"
 #include "twipsgeometry.h"
+#include "platform/metrics.h"
 #include "platform/msgbox.h"
 
 #include <QCheckBox>
@@ -25,7 +27,7 @@ namespace {
 
 constexpr double Width = 5370;
 constexpr double Height = 4170;
-const QString MessageTitle = QStringLiteral("The Zandle says...");
+const QString MessageTitle = zandleSays();
 
 QGroupBox *makeFrame(const char *name, const char *caption, QWidget *parent)
 {
@@ -37,7 +39,7 @@ QGroupBox *makeFrame(const char *name, const char *caption, QWidget *parent)
 
 template <typename Button>
 Button *makeChoice(const char *name, const char *caption, QGroupBox *frame, double left, double top,
-                   const platform::ScreenTwips &screen)
+                   const ScreenTwips &screen)
 {
     auto *button = new Button(QLatin1String(caption), frame);
     button->setObjectName(QLatin1String(name));
@@ -58,7 +60,7 @@ QLineEdit *makeBox(const char *name, const QString &accessibleName, QGroupBox *f
 }
 
 QLabel *makeLabel(const char *name, const char *caption, QGroupBox *frame, QWidget *buddy,
-                  double left, double top, const platform::ScreenTwips &screen)
+                  double left, double top, const ScreenTwips &screen)
 {
     auto *label = new QLabel(QLatin1String(caption), frame);
     label->setObjectName(QLatin1String(name));

@@ -2,14 +2,13 @@
 #include "startup.h"
 
 #include "errorreport.h"
+#include "messagestyles.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
 #include "form5.h"
 #include "form6.h"
 #include "optionsfrm.h"
-#include "tips.h"
-#include "picturebutton.h"
 #include "core/writablefolder.h"
 #include "platform/msgbox.h"
 
@@ -35,8 +34,6 @@ std::filesystem::path toPath(const QString &folder)
 StartUp::StartUp(const QString &programFolder, QObject *parent)
     : QObject(parent), m_store(writableFolder(toPath(programFolder), WrittenFile::Settings))
 {
-    m_tools.wire(QStringLiteral("cmdOptions"), [this] { openOptions(); });
-    m_tools.wire(QStringLiteral("cmdExit"), [this] { closeWindows(); });
 }
 
 StartUp::~StartUp()
@@ -147,21 +144,38 @@ void StartUp::openOptions()
             m_options->raise();
             m_options->activateWindow();
         });
-    runHandler(steps, QStringLiteral(" ocurred in the cmdOptions event"));
+    runHandler(steps, placeTextOf(ToolboxButton::cmdOptions));
 }
 
-void StartUp::toolClicked(const QString &controlName)
+void StartUp::disableClipButtons()
 {
-    if (m_tools.dispatch(controlName))
+    if (m_form2)
+        m_form2->disableClipButtons();
+}
+
+void StartUp::openOrClosePanel(Panel panel)
+{
+    if (m_form2)
+        m_form2->openOrClosePanel(panel);
+}
+
+QListWidget *StartUp::panelList(Panel panel)
+{
+    return m_form2 ? m_form2->listOf(panel) : nullptr;
+}
+
+QLabel *StartUp::inspectorLabel(int number)
+{
+    return m_form2 ? m_form2->label(number) : nullptr;
+}
+
+void StartUp::toolClicked(ToolboxButton button)
+{
+    if (m_tools.dispatch(button))
         return;
-    QString what = controlName;
-    if (m_form2) {
-        if (PictureButton *b = m_form2->button(controlName))
-            what = Tips::tag(b);
-    }
-    constexpr int informationStyle = static_cast<int>(MsgBoxIcon::Information);
-    platform::messageBox(QStringLiteral("%1 is not yet available.").arg(what), informationStyle,
-                         QStringLiteral("The Zandle says..."), m_form2);
+    platform::messageBox(
+        QStringLiteral("%1 is not yet available.").arg(QLatin1String(toolboxButton(button).tag)),
+        InformationStyle, zandleSays(), m_form2);
 }
 
 void StartUp::closeWindows()

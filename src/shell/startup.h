@@ -8,6 +8,7 @@
 #include "optionsfrm.h"
 #include "panelflags.h"
 #include "settings.h"
+#include "toolcontext.h"
 #include "tooldispatch.h"
 
 #include <QObject>
@@ -24,11 +25,11 @@ namespace zandle::shell {
 // handlers wired to the toolbox's buttons, and the shell's windows. run()
 // shows the splash, prepares the hidden windows, creates the settings file
 // with its defaults when it is missing, reads it, switches the tooltips and
-// shows the toolbox in its compact form. The tools behind the buttons are
-// wired into tools() by the program; cmdOptions and cmdExit come wired (the
-// options window; closing the shell's windows) and may be rewired. A button
-// with nothing wired says that its tool is not yet available.
-class StartUp : public QObject
+// shows the toolbox in its compact form. It is also the toolbox as tools
+// act on it (ToolboxActions), whichever toolbox window is open. The tools
+// behind the buttons are installed into tools() by the program; a button
+// with no tool says that its tool is not yet available.
+class StartUp : public QObject, public ToolboxActions
 {
     Q_OBJECT
 
@@ -43,12 +44,22 @@ public:
 
     // The click of cmdOptions: disables cmdCut and cmdPaste and shows the
     // options window, or brings it forward when it is open.
-    void openOptions();
+    void openOptions() override;
 
     // Closes the shell's windows, last created first, after windowsClosing
     // has let the program close its own. The add-in stays connected; the
     // next run() creates the windows again.
     void closeWindows();
+
+    // ToolboxActions, on the toolbox window that is open.
+    void disableClipButtons() override;
+    void openOrClosePanel(Panel panel) override;
+    QListWidget *panelList(Panel panel) override;
+    QLabel *inspectorLabel(int number) override;
+    void closeToolbox() override { closeWindows(); }
+
+    // Asks for the help file at the topic (helpRequested).
+    void showHelpTopic(int topic) { emit helpRequested(topic); }
 
     SettingsStore &settingsStore() { return m_store; }
     Settings &settings() { return m_store.settings(); }
@@ -80,7 +91,7 @@ signals:
 
 private:
     void ensureToolbox();
-    void toolClicked(const QString &controlName);
+    void toolClicked(ToolboxButton button);
     void track(QWidget *window);
 
     SettingsStore m_store;

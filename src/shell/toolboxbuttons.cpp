@@ -1,43 +1,53 @@
-// The toolbox's buttons: names, tooltips, help topics and panel pictures.
+// The toolbox's buttons: names, panel pictures and place texts.
 #include "toolboxbuttons.h"
+
+#include <QString>
 
 namespace zandle::shell {
 
-const std::array<ToolboxButton, 18> &toolboxButtons()
+namespace {
+
+const std::array<PanelButton, 5> &panelButtons()
 {
-    static const std::array<ToolboxButton, 18> buttons{{
-        {"cmdAbout", "About Box Zandle", 10},
-        {"cmdMessage", "Message Box Zandle", 20},
-        {"cmdDeclares", "32-bit API Zandle", 30},
-        {"cmdCode", "Code Zandle", 40},
-        {"cmdSubPrint", "Print subroutine", 50},
-        {"cmdDialog", "Common Dialog Zandle", 60},
-        {"cmdDesc", "Commment Header Zandle", 70},
-        {"cmdXOR", "Comment Zandle", 80},
-        {"cmdTime", "Date Zandle", 90},
-        {"cmdShrink", "Shrink toolbox", 100},
-        {"cmdCut", "Clip Code", 110},
-        {"cmdPaste", "Insert Code etc", 120},
-        {"cmdHelp", "Auto Indent Zandle", 130},
-        {"cmdOntop", "Constants Zandle", 140},
-        {"cmdShow", "Window Zandle", 150},
-        {"cmdTips", "Data Structures Zandle", 160},
-        {"cmdOptions", "Set options", 170},
-        {"cmdExit", "Exit", 180},
+    static const std::array<PanelButton, 5> panels{{
+        {Panel::Snippets, ToolboxButton::cmdCode, 3, 8, "List1"},
+        {Panel::ApiList, ToolboxButton::cmdDeclares, 1, 6, "List2"},
+        {Panel::Constants, ToolboxButton::cmdOntop, 2, 7, "List3"},
+        {Panel::Types, ToolboxButton::cmdTips, 4, 9, "List4"},
+        {Panel::Inspector, ToolboxButton::cmdShow, 5, 10, nullptr},
     }};
-    return buttons;
+    return panels;
+}
+
+} // namespace
+
+std::optional<ToolboxButton> toolboxButtonNamed(std::string_view controlName)
+{
+    for (const ToolboxButtonRow &row : toolboxButtons) {
+        if (controlName == row.name)
+            return row.id;
+    }
+    return std::nullopt;
+}
+
+QString placeTextOf(ToolboxButton button)
+{
+    return QStringLiteral(" ocurred in the %1 event")
+        .arg(QLatin1String(toolboxButton(button).name));
 }
 
 const PanelButton &panelButton(Panel panel)
 {
-    static const std::array<PanelButton, 5> panels{{
-        {Panel::Snippets, "cmdCode", 3, 8, "List1"},
-        {Panel::ApiList, "cmdDeclares", 1, 6, "List2"},
-        {Panel::Constants, "cmdOntop", 2, 7, "List3"},
-        {Panel::Types, "cmdTips", 4, 9, "List4"},
-        {Panel::Inspector, "cmdShow", 5, 10, nullptr},
-    }};
-    return panels[static_cast<std::size_t>(panel)];
+    return panelButtons()[static_cast<std::size_t>(panel)];
+}
+
+std::optional<Panel> panelOf(ToolboxButton button)
+{
+    for (const PanelButton &entry : panelButtons()) {
+        if (entry.button == button)
+            return entry.panel;
+    }
+    return std::nullopt;
 }
 
 } // namespace zandle::shell

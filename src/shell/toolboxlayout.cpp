@@ -30,7 +30,7 @@ Side sideFromSetting(const QString &zandlePosn)
     return zandlePosn == QLatin1String("Left") ? Side::Left : Side::Right;
 }
 
-QPointF toolboxPosition(Side side, const QSizeF &window, const platform::ScreenTwips &screen)
+QPointF toolboxPosition(Side side, const QSizeF &window, const ScreenTwips &screen)
 {
     const double sw = screen.width;
     const double sh = screen.height;
@@ -87,7 +87,7 @@ ToolboxLayout expandToolbox(const ToolboxMetrics &m, Side side, PanelContent con
 }
 
 std::optional<QPointF> shrunkPosition(const QString &buttonPosn, const QSizeF &window,
-                                      const platform::ScreenTwips &screen)
+                                      const ScreenTwips &screen)
 {
     const double sw = screen.width;
     const double sh = screen.height;
@@ -107,19 +107,19 @@ std::optional<QPointF> shrunkPosition(const QString &buttonPosn, const QSizeF &w
 }
 
 QPointF optionsPosition(Side side, const QRectF &toolbox, const QSizeF &window,
-                        const platform::ScreenTwips &screen)
+                        const ScreenTwips &screen)
 {
     const double left = side == Side::Left ? toolbox.left() + toolbox.width() + 100
                                            : toolbox.left() - window.width() - 100;
     return {left, (screen.height - window.height()) / 2};
 }
 
-QPointF centredOnScreen(const QSizeF &window, const platform::ScreenTwips &screen)
+QPointF centredOnScreen(const QSizeF &window, const ScreenTwips &screen)
 {
     return {(screen.width - window.width()) / 2, (screen.height - window.height()) / 2};
 }
 
-QSize clientSize(const QSize &outer, const platform::SystemMetrics &s)
+QSize clientSize(const QSize &outer, const SystemMetrics &s)
 {
     return {outer.width() - 2 * s.frameWidth,
             outer.height() - (s.captionHeight - s.borderHeight + 2 * s.frameHeight)};

@@ -1,7 +1,7 @@
 // The toolbox's geometry in its three forms and the placement of the windows around it.
 #pragma once
 
-#include "platform/metrics.h"
+#include "core/twips.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -31,8 +31,8 @@ struct ToolboxMetrics
 {
     int buttonWidth = 24;  // W
     int buttonHeight = 24; // H
-    platform::SystemMetrics system;
-    platform::ScreenTwips screen;
+    SystemMetrics system;
+    ScreenTwips screen;
 };
 
 enum class PanelContent
@@ -60,24 +60,24 @@ ToolboxLayout expandToolbox(const ToolboxMetrics &metrics, Side side, PanelConte
 
 // The toolbox's place on the screen: SW/40 from the chosen side, its bottom
 // edge SH/10 above the screen's bottom.
-QPointF toolboxPosition(Side side, const QSizeF &window, const platform::ScreenTwips &screen);
+QPointF toolboxPosition(Side side, const QSizeF &window, const ScreenTwips &screen);
 
 // The shrunk toolbox Form1's place for a ButtonPosn corner, in twips; none
 // for a text that names no corner (the window stays where it was).
 std::optional<QPointF> shrunkPosition(const QString &buttonPosn, const QSizeF &window,
-                                      const platform::ScreenTwips &screen);
+                                      const ScreenTwips &screen);
 
 // The options window beside the toolbox, on the side away from the screen
 // edge, vertically centred on the screen; twips.
 QPointF optionsPosition(Side side, const QRectF &toolbox, const QSizeF &window,
-                        const platform::ScreenTwips &screen);
+                        const ScreenTwips &screen);
 
 // The place of a window centred on the screen, in twips.
-QPointF centredOnScreen(const QSizeF &window, const platform::ScreenTwips &screen);
+QPointF centredOnScreen(const QSizeF &window, const ScreenTwips &screen);
 
 // The client area of a window whose outer size (frame and caption
 // included) is given in pixels.
-QSize clientSize(const QSize &outer, const platform::SystemMetrics &system);
+QSize clientSize(const QSize &outer, const SystemMetrics &system);
 
 // The inspector panel's eighteen labels (Label1 to Label18) and its two
 // lines, in pixels.

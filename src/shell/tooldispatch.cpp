@@ -1,28 +1,64 @@
-// The handlers wired to the toolbox's buttons.
+// The tools wired to the toolbox's buttons.
 #include "tooldispatch.h"
+
+#include <stdexcept>
 
 namespace zandle::shell {
 
-void ToolDispatch::wire(const QString &controlName, Handler handler)
+QString describe(const ToolTableFault &fault, std::span<const ToolRow> rows)
 {
-    if (handler)
-        m_handlers.insert(controlName, std::move(handler));
-    else
-        m_handlers.remove(controlName);
+    if (!fault)
+        return {};
+    const QString row = QString::number(fault.row + 1);
+    const auto button = [&] { return QLatin1String(toolboxButton(rows[fault.row].button).name); };
+    switch (fault.kind) {
+    case ToolTableFault::Kind::NoSuchButton:
+        return QStringLiteral("row %1 of the tool table names a button the toolbox does not have")
+            .arg(row);
+    case ToolTableFault::Kind::ButtonOfToolbox:
+        return QStringLiteral(
+                   "row %1 of the tool table claims %2, which the toolbox answers itself")
+            .arg(row, button());
+    case ToolTableFault::Kind::ButtonTakenTwice:
+        return QStringLiteral("row %1 of the tool table claims %2 a second time")
+            .arg(row, button());
+    case ToolTableFault::Kind::None:
+        break;
+    }
+    return {};
 }
 
-bool ToolDispatch::isWired(const QString &controlName) const
+void ToolDispatch::install(std::span<const ToolRow> rows, ToolContext &context)
 {
-    return m_handlers.contains(controlName);
+    if (const ToolTableFault fault = checkToolTable(rows))
+        throw std::logic_error(describe(fault, rows).toStdString());
+    for (const ToolRow &row : rows) {
+        if (m_handlers[indexOf(row.button)])
+            throw std::logic_error(QStringLiteral("%1 has a tool already")
+                                       .arg(QLatin1String(toolboxButton(row.button).name))
+                                       .toStdString());
+    }
+    for (const ToolRow &row : rows) {
+        Tool *tool = row.make ? m_tools.emplace_back(row.make(context)).get() : nullptr;
+        if (!tool)
+            throw std::logic_error(QStringLiteral("the tool for %1 was not made")
+                                       .arg(QLatin1String(toolboxButton(row.button).name))
+                                       .toStdString());
+        m_handlers[indexOf(row.button)] = [tool] { tool->click(); };
+    }
 }
 
-bool ToolDispatch::dispatch(const QString &controlName) const
+bool ToolDispatch::isWired(ToolboxButton button) const
 {
-    const auto it = m_handlers.constFind(controlName);
-    if (it == m_handlers.constEnd())
+    return isToolboxButton(button) && static_cast<bool>(m_handlers[indexOf(button)]);
+}
+
+bool ToolDispatch::dispatch(ToolboxButton button) const
+{
+    if (!isWired(button))
         return false;
-    // A copy, so a handler that rewires its own button runs to its end.
-    const Handler handler = it.value();
+    // A copy, so that the handler runs to its end whatever happens meanwhile.
+    const Handler handler = m_handlers[indexOf(button)];
     handler();
     return true;
 }

@@ -1,30 +1,102 @@
-// Which handler answers which toolbox button.
+// Which tool answers which toolbox button, and the check of the program's table of tools.
 #pragma once
 
-#include <QHash>
+#include "toolboxbuttons.h"
+
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <span>
+#include <vector>
 
 namespace zandle::shell {
 
-// The toolbox knows its buttons, not the tools behind them: the program wires
-// a handler to a button's control name here, and the toolbox's clicks are
-// dispatched through it. A later wiring of the same name replaces the
-// earlier one.
+class ToolContext;
+
+// A tool behind a toolbox button. It is made once, when the program starts,
+// with the context it works in, and its click() runs at each click of its
+// button; a tool with a window of its own keeps the window here.
+class Tool
+{
+public:
+    virtual ~Tool() = default;
+    virtual void click() = 0;
+};
+
+using ToolFactory = std::unique_ptr<Tool> (*)(ToolContext &);
+
+template <typename T> std::unique_ptr<Tool> makeTool(ToolContext &context)
+{
+    return std::make_unique<T>(context);
+}
+
+// One row of the program's table of tools: the button and how its tool is made.
+struct ToolRow
+{
+    ToolboxButton button;
+    ToolFactory make;
+};
+
+// What is wrong with a table of tools, and in which row.
+struct ToolTableFault
+{
+    enum class Kind
+    {
+        None,
+        NoSuchButton,    // a value outside the eighteen buttons
+        ButtonOfToolbox, // a button the toolbox answers itself (cmdShrink)
+        ButtonTakenTwice
+    };
+    Kind kind = Kind::None;
+    std::size_t row = 0;
+
+    constexpr explicit operator bool() const { return kind != Kind::None; }
+};
+
+// Checks a table at build time (static_assert) and at start-up alike.
+constexpr ToolTableFault checkToolTable(std::span<const ToolRow> rows)
+{
+    std::array<bool, ToolboxButtonCount> taken{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ToolboxButton button = rows[i].button;
+        if (!isToolboxButton(button))
+            return {ToolTableFault::Kind::NoSuchButton, i};
+        if (answeredByToolbox(button))
+            return {ToolTableFault::Kind::ButtonOfToolbox, i};
+        if (taken[indexOf(button)])
+            return {ToolTableFault::Kind::ButtonTakenTwice, i};
+        taken[indexOf(button)] = true;
+    }
+    return {};
+}
+
+// The fault in words, for the start-up failure.
+QString describe(const ToolTableFault &fault, std::span<const ToolRow> rows);
+
+// The handlers wired to the toolbox's buttons, keyed by the toolbox's own
+// button identity. The toolbox's clicks are dispatched through it; a button
+// with no handler is left to the caller ("not yet available").
 class ToolDispatch
 {
 public:
     using Handler = std::function<void()>;
 
-    void wire(const QString &controlName, Handler handler);
-    bool isWired(const QString &controlName) const;
+    // Checks the table, makes each tool with the context and wires it to its
+    // button. Throws std::logic_error naming the fault for a table that
+    // fails checkToolTable(), names a button already wired or makes no tool.
+    void install(std::span<const ToolRow> rows, ToolContext &context);
 
-    // Runs the handler; false when none is wired to the name.
-    bool dispatch(const QString &controlName) const;
+    bool isWired(ToolboxButton button) const;
+
+    // Runs the handler; false when none is wired to the button.
+    bool dispatch(ToolboxButton button) const;
 
 private:
-    QHash<QString, Handler> m_handlers;
+    std::array<Handler, ToolboxButtonCount> m_handlers;
+    std::vector<std::unique_ptr<Tool>> m_tools;
 };
 
 } // namespace zandle::shell

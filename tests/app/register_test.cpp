@@ -1,6 +1,6 @@
 // `zandle --register`: the add-in entry in the host's settings file and the
 // activation file, and an honest answer when either cannot be written.
-#include "core/tempfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

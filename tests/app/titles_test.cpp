@@ -123,7 +123,7 @@ private slots:
         // The splash stays until it has been looked at.
         QVERIFY(startUp.splash());
         startUp.splash()->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
-        startUp.toolbox()->findChild<PictureButton *>(QStringLiteral("cmdOptions"))->click();
+        startUp.openOptions(); // what the options tool behind cmdOptions does
         startUp.loadingNotice()->show();
         startUp.textInput()->show();
         Form1 shrunk;

@@ -1,7 +1,7 @@
 // The add-in entry in the host's settings file: added once, never changed.
 #include "core/addinentry.h"
 
-#include "tempfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

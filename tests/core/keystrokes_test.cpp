@@ -3,6 +3,8 @@
 
 #include "core/vberror.h"
 
+#include "support/vberrorcheck.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -162,12 +164,7 @@ class MalformedText : public ::testing::TestWithParam<Malformed>
 
 TEST_P(MalformedText, IsInvalidProcedureCall)
 {
-    try {
-        parse(GetParam().text);
-        FAIL() << "parsed without error";
-    } catch (const VbError &error) {
-        EXPECT_EQ(error.number(), err::InvalidProcedureCall);
-    }
+    EXPECT_VB_ERROR(parse(GetParam().text), err::InvalidProcedureCall);
 }
 
 INSTANTIATE_TEST_SUITE_P(

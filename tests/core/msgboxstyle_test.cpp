@@ -3,6 +3,8 @@
 
 #include "core/vberror.h"
 
+#include "support/vberrorcheck.h"
+
 #include <gtest/gtest.h>
 
 namespace zandle {
@@ -59,12 +61,7 @@ class Invalid : public ::testing::TestWithParam<int>
 
 TEST_P(Invalid, IsInvalidProcedureCall)
 {
-    try {
-        decodeMsgBoxStyle(GetParam());
-        FAIL() << "decoded " << GetParam();
-    } catch (const VbError &error) {
-        EXPECT_EQ(error.number(), err::InvalidProcedureCall);
-    }
+    EXPECT_VB_ERROR(decodeMsgBoxStyle(GetParam()), err::InvalidProcedureCall);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Invalid, ::testing::Values(6, 15, 80, 112, 240, 1024, 0xF00));

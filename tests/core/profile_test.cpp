@@ -1,7 +1,7 @@
 // Profile files: reading by the Windows rules, writing without losing a line.
 #include "core/profile.h"
 
-#include "tempfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

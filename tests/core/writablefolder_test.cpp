@@ -2,7 +2,7 @@
 // can be written, else in the user's own folders.
 #include "core/writablefolder.h"
 
-#include "tempfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

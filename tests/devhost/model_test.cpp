@@ -6,6 +6,7 @@
 
 #include "core/ansi.h"
 #include "core/vberror.h"
+#include "support/vberrorcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,16 +46,6 @@ QByteArray ansiBytes(const QString &text)
 {
     const std::string bytes = zandle::toAnsi(text);
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const zandle::VbError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 // Saves the project at path, as Save As does; false (and the reason printed) when it fails.
@@ -148,10 +139,11 @@ TEST_P(PropertyValues, areCheckedAgainstTheClass)
     DesignObject *object = form.form();
     if (QString::fromLatin1(c.className) != u"form")
         object = form.addControl(*classes::control(QString::fromLatin1(c.className)));
-    const int error =
-        errorOf([&] { form.setProperty(*object, QString::fromLatin1(c.property), c.value); });
-    EXPECT_EQ(error, c.error);
-    if (!c.error) {
+    if (c.error) {
+        EXPECT_VB_ERROR(form.setProperty(*object, QString::fromLatin1(c.property), c.value),
+                        c.error);
+    } else {
+        EXPECT_NO_VB_ERROR(form.setProperty(*object, QString::fromLatin1(c.property), c.value));
         EXPECT_EQ(object->property(QString::fromLatin1(c.property)), c.kept);
     }
 }
@@ -276,10 +268,10 @@ TEST(Form, fontItemsStartFromTheFormsFont)
     EXPECT_EQ(label->font().name, QStringLiteral("Times New Roman"));
     EXPECT_EQ(label->font().size, 28.0);
     EXPECT_TRUE(label->font().bold()); // the form's default font is bold
-    EXPECT_EQ(errorOf([&] { form->setFontItem(*label, u"colour", 1); }), 438);
-    EXPECT_EQ(errorOf([&] { form->setFontItem(*label, u"size", 0); }), 380);
+    EXPECT_VB_ERROR(form->setFontItem(*label, u"colour", 1), 438);
+    EXPECT_VB_ERROR(form->setFontItem(*label, u"size", 0), 380);
     DesignObject *line = form->addControl(*classes::control(u"line"));
-    EXPECT_EQ(errorOf([&] { form->setFontItem(*line, u"size", 10); }), 438);
+    EXPECT_VB_ERROR(form->setFontItem(*line, u"size", 10), 438);
 }
 
 // The form an About box generator builds, call by call, as the host writes it.
@@ -353,7 +345,7 @@ TEST(FormFile, readsWhatItKnowsAndKeepsTheRest)
     ASSERT_EQ(controls.size(), 5u);
     EXPECT_EQ(controls[0]->className(), QStringLiteral("MSComDlg.CommonDialog"));
     EXPECT_EQ(controls[0]->property(u"Left"), QStringLiteral("120"));
-    EXPECT_EQ(errorOf([&] { c.setProperty(*controls[0], u"Left", 240); }), 438);
+    EXPECT_VB_ERROR(c.setProperty(*controls[0], u"Left", 240), 438);
     EXPECT_EQ(controls[2]->name(), QStringLiteral("chkGift"));
     EXPECT_EQ(controls[2]->parent(), controls[1]);
     EXPECT_EQ(controls[2]->property(u"Caption"), QStringView(u"Gift \u0081wrap").toString());

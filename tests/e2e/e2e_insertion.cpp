@@ -3,6 +3,7 @@
 #include "support/hostsession.h"
 
 #include "core/vberror.h"
+#include "support/vberrorcheck.h"
 #include "host/codeinsertion.h"
 #include "host/connector.h"
 #include "platform/desktop.h"
@@ -34,10 +35,22 @@ class Insertion : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        session = new HostSession;
-        ASSERT_TRUE(session->start({zandleEntry})) << "the host did not load the probe add-in";
         desktop = zandle::platform::makeX11Desktop().release();
         ASSERT_NE(desktop, nullptr);
+    }
+
+    // A host of its own for the first test and after a test that ended the
+    // host, so that every test can run alone and in any order.
+    static void startSession()
+    {
+        delete session;
+        session = nullptr;
+        ASSERT_TRUE(waitUntil([] { return !zandle::testing::busNameHasOwner(zandleService); }));
+        session = new HostSession;
+        ASSERT_TRUE(session->start({zandleEntry})) << "the host did not load the probe add-in";
+        // And the add-in too: it has put its item into the host's menu.
+        ASSERT_TRUE(waitUntil(
+            [] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }));
     }
     static void TearDownTestSuite()
     {
@@ -50,20 +63,13 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_NE(session, nullptr);
+        if (!session || session->process().state() != QProcess::Running)
+            startSession();
+        ASSERT_FALSE(HasFatalFailure());
         if (!insertion)
-            insertion = new CodeInsertion(*desktop, [] { return session->client(); });
+            insertion =
+                new CodeInsertion(*desktop, [] { return session->client().hostWindowCaption(); });
         session->activateCodePane();
-    }
-
-    static int errorNumberOf(const std::function<void()> &step)
-    {
-        try {
-            step();
-        } catch (const VbError &error) {
-            return error.number();
-        }
-        return 0;
     }
 
     static inline HostSession *session = nullptr;
@@ -73,8 +79,9 @@ protected:
 
 TEST_F(Insertion, HostLoadsTheAddInThroughTheBusAndShowsItsMenuItem)
 {
-    EXPECT_TRUE(waitUntil([] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }))
-        << session->menuCaptions().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(waitUntil([] {
+        return session->menuCaptions().contains(QStringLiteral("The &Zandle"));
+    })) << session->menuCaptions().join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(zandle::testing::busNameHasOwner(zandleService));
 }
 
@@ -106,8 +113,8 @@ TEST_F(Insertion, PasteThenHomePutsTheCaretAtTheStartOfTheLine)
 
 TEST_F(Insertion, WholeTextCopyReturnsExactlyTheCodeWindowsText)
 {
-    const QString text = QStringLiteral(
-        "Option Explicit\r\n\r\nSub Main()\r\n\tMsgBox \"Hello, {world} %^+~()\"\r\nEnd Sub\r\n' last line without end");
+    const QString text = QStringLiteral("Option Explicit\r\n\r\nSub Main()\r\n\tMsgBox \"Hello, "
+                                        "{world} %^+~()\"\r\nEnd Sub\r\n' last line without end");
     session->setCodeText(text);
     session->setSelection(3, 0);
     EXPECT_EQ(insertion->copyFromCodeWindow(CodeInsertion::wholeTextCopyKeys).toStdString(),
@@ -129,7 +136,7 @@ TEST_F(Insertion, WithoutAWindowBearingTheCaptionThePasteFailsWithErrorFiveAndKe
     // Clipboard first, then the activation: the text stays for the user.
     insertion->clearClipboard();
     insertion->putOnClipboard(QStringLiteral("kept text"));
-    EXPECT_EQ(errorNumberOf([] { insertion->activateHostWindow(); }), 5);
+    EXPECT_VB_ERROR(insertion->activateHostWindow(), 5);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept text"));
     EXPECT_EQ(session->codeText(), QStringLiteral("unchanged"));
 }
@@ -140,7 +147,7 @@ TEST_F(Insertion, AMalformedKeystrokeTextIsErrorFiveAndTypesNothing)
     insertion->refreshHostCaption();
     insertion->activateHostWindow();
     for (const char *text : {"{UP", "%(EP", "{NOSUCHKEY}", "+"})
-        EXPECT_EQ(errorNumberOf([&] { insertion->sendKeys(QString::fromLatin1(text)); }), 5) << text;
+        EXPECT_VB_ERROR(insertion->sendKeys(QString::fromLatin1(text)), 5) << text;
     EXPECT_EQ(session->codeText(), QStringLiteral("same"));
 }
 
@@ -148,28 +155,27 @@ TEST_F(Insertion, ASecondPeerIsRefusedAndChangesNothing)
 {
     // This test's own connection is not the host that connected the add-in.
     for (const char *method : {"AfterClick", "DisconnectAddIn"}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(zandleService, QStringLiteral("/CONNECTOR"),
-                                                           QStringLiteral("VBIDE.AddIn"),
-                                                           QString::fromLatin1(method));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            zandleService, QStringLiteral("/CONNECTOR"), QStringLiteral("VBIDE.AddIn"),
+            QString::fromLatin1(method));
         if (QLatin1String(method) == QLatin1String("DisconnectAddIn"))
             call.setArguments({0});
         const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
-        EXPECT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.AccessDenied") << method;
+        EXPECT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.AccessDenied")
+            << method;
     }
     EXPECT_TRUE(session->menuCaptions().contains(QStringLiteral("The &Zandle")));
     EXPECT_TRUE(zandle::testing::busNameHasOwner(zandleService));
 }
 
-// Last: the host is gone afterwards.
-TEST_F(Insertion, ZHostThatGoesAwayInTheMiddleOfAPasteGivesErrorFiveAndKeepsTheText)
+// The host is gone afterwards: the next test starts a new one.
+TEST_F(Insertion, AHostThatGoesAwayInTheMiddleOfAPasteGivesErrorFiveAndKeepsTheText)
 {
     insertion->refreshHostCaption();
     const qint64 pid = session->process().processId();
     ::kill(static_cast<pid_t>(pid), SIGSTOP); // the host stops answering
     QTimer::singleShot(500ms, [pid] { ::kill(static_cast<pid_t>(pid), SIGKILL); });
-    const int number = errorNumberOf(
-        [] { insertion->pasteIntoCodeWindow(QStringLiteral("text for a host that dies")); });
-    EXPECT_EQ(number, 5);
+    EXPECT_VB_ERROR(insertion->pasteIntoCodeWindow(QStringLiteral("text for a host that dies")), 5);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("text for a host that dies"));
     session->process().waitForFinished(5000);
     // The add-in sees its host leave the bus and ends.

@@ -1,8 +1,12 @@
 // Whole flow: from the host's menu to the toolbox, its settings file, the
-// date stamp pasted into the code window, and Exit.
+// date stamp pasted into the code window, and Exit. Each test starts from an
+// open toolbox on a loaded add-in, whatever the tests before it did, and
+// finds the toolbox's buttons by their names in the accessibility tree.
+#include "support/accessibletree.h"
 #include "support/hostsession.h"
 
 #include "platform/desktop.h"
+#include "shell/toolboxbuttons.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,8 @@
 #include <QScreen>
 
 #include <memory>
+
+#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
 using zandle::testing::HostSession;
@@ -41,9 +47,9 @@ QString xdotool(const QStringList &args)
 // The visible top-level windows whose title is exactly the text.
 QStringList windowsTitled(const QString &title)
 {
-    const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                   QStringLiteral("--name"),
-                                   QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
+    const QString found = xdotool(
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+         QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
     return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
 }
 
@@ -54,7 +60,8 @@ Geometry geometryOf(const QString &window)
     process.waitForFinished(10000);
     const QString info = QString::fromLocal8Bit(process.readAllStandardOutput());
     const auto number = [&](const char *label) {
-        const QRegularExpression pattern(QString::fromLatin1(label) + QLatin1String(":\\s+(-?\\d+)"));
+        const QRegularExpression pattern(QString::fromLatin1(label) +
+                                         QLatin1String(":\\s+(-?\\d+)"));
         return pattern.match(info).captured(1).toInt();
     };
     return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
@@ -83,17 +90,55 @@ QString splashWindow()
     return {};
 }
 
-void click(const QString &window, int x, int y)
+// Where a toolbox button is on the screen: the button of that control name
+// is found by its accessible name (its tag) inside the toolbox.
+std::optional<QRect> toolboxButtonPlace(const char *controlName)
 {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
-             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    const auto button = zandle::shell::toolboxButtonNamed(controlName);
+    if (!button)
+        return std::nullopt;
+    const QString tag = QString::fromLatin1(zandle::shell::toolboxButton(*button).tag);
+    static const zandle::testing::AccessibleTree tree;
+    std::optional<QRect> place;
+    waitUntil([&] {
+        place = tree.find(QStringLiteral("The Zandle"), tag);
+        return place.has_value();
+    });
+    return place;
 }
 
-// The toolbox's buttons are 24 pixels square: the top row at y 0, the bottom
-// row under it.
-void clickToolboxButton(int row, int place)
+// Clicks a toolbox button with the mouse button (1 left, 3 right) as a user
+// does; false when the toolbox shows no button of that name.
+bool clickToolboxButton(const char *controlName, int mouseButton = 1)
 {
-    click(toolboxWindow(), place * 24 + 12, row * 24 + 12);
+    const auto place = toolboxButtonPlace(controlName);
+    if (!place)
+        return false;
+    // No --sync: it waits for a motion that never comes when the pointer
+    // is already there.
+    xdotool({QStringLiteral("mousemove"), QString::number(place->center().x()),
+             QString::number(place->center().y()), QStringLiteral("click"),
+             QString::number(mouseButton)});
+    return true;
+}
+
+// Asks a window to close as its close box does (WM_DELETE_WINDOW), so that
+// its program closes it in its own way; xdotool's windowclose would destroy
+// the window under the program's feet.
+void closeAsTheCloseBoxDoes(const QString &window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.toULong();
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
 }
 
 void saveScreenshot(const QString &window, const QString &name)
@@ -111,12 +156,10 @@ class Toolbox : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        QFile::remove(settingsPath());
-        session = new HostSession;
-        ASSERT_TRUE(session->start({QStringLiteral("TheZandle.Connector=1")}));
+        // Before the add-in starts, so that it joins the accessibility bus.
+        ASSERT_TRUE(zandle::testing::AccessibleTree::switchOn()) << "no accessibility bus";
         desktop = zandle::platform::makeX11Desktop().release();
-        ASSERT_TRUE(waitUntil(
-            [] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }));
+        ASSERT_TRUE(desktop);
     }
     static void TearDownTestSuite()
     {
@@ -126,12 +169,66 @@ protected:
         desktop = nullptr;
     }
 
+    // Whatever the test before left: a host with the add-in loaded, its
+    // window shown, no message box waiting, and the toolbox open.
+    void SetUp() override
+    {
+        if (!session || session->process().state() != QProcess::Running ||
+            !session->menuCaptions().contains(QStringLiteral("The &Zandle")))
+            startSession();
+        if (HasFatalFailure())
+            return;
+        for (const QString &box : windowsTitled(QStringLiteral("The Zandle says...")))
+            closeAsTheCloseBoxDoes(box);
+        ASSERT_TRUE(waitUntil(
+            [] { return windowsTitled(QStringLiteral("The Zandle says...")).isEmpty(); }));
+        for (const QString &window :
+             QStringList{QStringLiteral("Zandle Help - Exit"),
+                         QStringLiteral("The Zandle... Configuration Options")}) {
+            for (const QString &open : windowsTitled(window))
+                closeAsTheCloseBoxDoes(open);
+        }
+        // Mapped again if a test left it hidden (--sync on a window already
+        // shown would wait for a map that never comes).
+        const QString host = hostWindow(false);
+        if (!host.isEmpty() && hostWindow().isEmpty())
+            xdotool({QStringLiteral("windowmap"), QStringLiteral("--sync"), host});
+        if (toolboxWindow().isEmpty()) {
+            chooseMenuItem();
+            ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); })) << "no toolbox";
+        }
+    }
+
+    static void startSession()
+    {
+        delete session;
+        session = nullptr;
+        // The add-in of the host before ends on its own once that host is
+        // gone; the new host must not find it still on the bus.
+        ASSERT_TRUE(waitUntil([] {
+            return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector"));
+        }));
+        session = new HostSession;
+        ASSERT_TRUE(session->start({QStringLiteral("TheZandle.Connector=1")}));
+        ASSERT_TRUE(waitUntil(
+            [] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }));
+    }
+
     static QString settingsPath()
     {
         return qEnvironmentVariable("ZANDLE_PROGRAM_DIR") + QLatin1String("/ZANDLE.INI");
     }
 
-    static QString hostWindow() { return windowsTitled(session->client().hostWindowCaption()).value(0); }
+    // The host's main window; hidden ones too unless onlyVisible.
+    static QString hostWindow(bool onlyVisible = true)
+    {
+        const QString caption = session->client().hostWindowCaption();
+        if (onlyVisible)
+            return windowsTitled(caption).value(0);
+        return xdotool({QStringLiteral("search"), QStringLiteral("--name"),
+                        QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$')})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
 
     // Add-Ins > The Zandle, chosen with the keyboard as a user would.
     static void chooseMenuItem()
@@ -139,7 +236,10 @@ protected:
         const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
         ASSERT_TRUE(host);
         ASSERT_TRUE(desktop->activate(*host, 5s));
+        // The menu is open (the host has handled Alt+A) before its item's
+        // key comes, or the key could reach the window under the menu.
         desktop->sendKeys(zandle::keys::parse("%a"));
+        desktop->waitProcessed(*host, 5s);
         desktop->sendKeys(zandle::keys::parse("z"));
         desktop->waitProcessed(*host, 5s);
     }
@@ -156,7 +256,8 @@ protected:
         if (!desktop->activate(box.toULongLong(), 5s))
             return false;
         desktop->sendKeys(zandle::keys::parse(keys));
-        return waitUntil([&] { return !windowsTitled(QStringLiteral("The Zandle says...")).contains(box); });
+        return waitUntil(
+            [&] { return !windowsTitled(QStringLiteral("The Zandle says...")).contains(box); });
     }
 
     static inline HostSession *session = nullptr;
@@ -165,7 +266,11 @@ protected:
 
 TEST_F(Toolbox, TheMenuItemShowsTheSplashAndTheToolboxAndWritesTheDefaults)
 {
+    // Chosen again while the toolbox is open, the item runs the whole
+    // start-up again: the missing settings file is written anew.
+    ASSERT_TRUE(QFile::remove(settingsPath()));
     chooseMenuItem();
+    ASSERT_TRUE(waitUntil([] { return QFile::exists(settingsPath()); })) << "no settings file";
     ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); })) << "no toolbox";
     EXPECT_TRUE(waitUntil([] { return !splashWindow().isEmpty(); }, 5s)) << "no splash";
     saveScreenshot(splashWindow(), QStringLiteral("splash"));
@@ -174,13 +279,14 @@ TEST_F(Toolbox, TheMenuItemShowsTheSplashAndTheToolboxAndWritesTheDefaults)
     QFile settings(settingsPath());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "no settings file";
     const QString text = QString::fromLatin1(settings.readAll());
-    const QStringList expected = {"Indent=4", "ZandlePosn=Left", "ButtonPosn=LL", "Name=John Doe",
-                                  "ToolboxTips=1", "DialogTips=1", "Comment=65", "Delete= ",
-                                  "CommonDialogReminder=1"};
+    const QStringList expected = {"Indent=4",      "ZandlePosn=Left", "ButtonPosn=LL",
+                                  "Name=John Doe", "ToolboxTips=1",   "DialogTips=1",
+                                  "Comment=65",    "Delete= ",        "CommonDialogReminder=1"};
     qsizetype from = 0;
     for (const QString &line : expected) {
         const qsizetype at = text.indexOf(line, from);
-        EXPECT_GE(at, 0) << line.toStdString() << " missing or out of order in\n" << text.toStdString();
+        EXPECT_GE(at, 0) << line.toStdString() << " missing or out of order in\n"
+                         << text.toStdString();
         from = std::max(from, at);
     }
 
@@ -194,26 +300,26 @@ TEST_F(Toolbox, TheMenuItemShowsTheSplashAndTheToolboxAndWritesTheDefaults)
 
 TEST_F(Toolbox, TheDateStampWithYesPastesTheStampAtTheCaret)
 {
-    ASSERT_FALSE(toolboxWindow().isEmpty());
     session->setCodeText(QStringLiteral("before  after"));
     session->setSelection(7, 0);
     const QLocale locale = QLocale::system();
     const QString earliest = locale.toString(QDate::currentDate(), QLocale::LongFormat);
-    clickToolboxButton(0, 8); // cmdTime
+    ASSERT_TRUE(clickToolboxButton("cmdTime"));
     ASSERT_TRUE(answerBox("~")); // Yes is the default button
     ASSERT_TRUE(waitUntil([] { return session->codeText() != QStringLiteral("before  after"); }));
     const QString text = session->codeText();
-    static const QRegularExpression stamp(QStringLiteral("^before (.+)  (\\d\\d):(\\d\\d) (AM|PM) after$"));
+    static const QRegularExpression stamp(
+        QStringLiteral("^before (.+)  (\\d\\d):(\\d\\d) (AM|PM) after$"));
     const auto match = stamp.match(text);
     ASSERT_TRUE(match.hasMatch()) << text.toStdString();
-    EXPECT_TRUE(match.captured(1) == earliest
-                || match.captured(1) == locale.toString(QDate::currentDate(), QLocale::LongFormat));
+    EXPECT_TRUE(match.captured(1) == earliest ||
+                match.captured(1) == locale.toString(QDate::currentDate(), QLocale::LongFormat));
 }
 
 TEST_F(Toolbox, TheDateStampWithNoChangesNothing)
 {
     session->setCodeText(QStringLiteral("untouched"));
-    clickToolboxButton(0, 8);
+    ASSERT_TRUE(clickToolboxButton("cmdTime"));
     ASSERT_TRUE(answerBox("{ESC}"));
     // The host has handled everything sent to it: nothing came.
     const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
@@ -228,7 +334,7 @@ TEST_F(Toolbox, TheDateStampWithoutTheHostWindowShowsTheNoticeAndKeepsTheStamp)
     const QString host = hostWindow();
     ASSERT_FALSE(host.isEmpty());
     xdotool({QStringLiteral("windowunmap"), QStringLiteral("--sync"), host});
-    clickToolboxButton(0, 8);
+    ASSERT_TRUE(clickToolboxButton("cmdTime"));
     ASSERT_TRUE(answerBox("~"));
     // The notice bears the same title and waits for OK.
     QString notice;
@@ -249,7 +355,7 @@ TEST_F(Toolbox, TheDateStampWithoutTheHostWindowShowsTheNoticeAndKeepsTheStamp)
 
 TEST_F(Toolbox, TheOptionsWindowOpensBesideTheToolbox)
 {
-    clickToolboxButton(1, 7); // cmdOptions
+    ASSERT_TRUE(clickToolboxButton("cmdOptions"));
     QString options;
     ASSERT_TRUE(waitUntil([&] {
         options = windowsTitled(QStringLiteral("The Zandle... Configuration Options")).value(0);
@@ -258,7 +364,7 @@ TEST_F(Toolbox, TheOptionsWindowOpensBesideTheToolbox)
     saveScreenshot(options, QStringLiteral("options"));
     // Left of screen: the window opens to the right of the toolbox.
     EXPECT_GT(geometryOf(options).x, geometryOf(toolboxWindow()).x);
-    xdotool({QStringLiteral("windowclose"), options});
+    closeAsTheCloseBoxDoes(options);
     EXPECT_TRUE(waitUntil([&] {
         return windowsTitled(QStringLiteral("The Zandle... Configuration Options")).isEmpty();
     }));
@@ -267,9 +373,7 @@ TEST_F(Toolbox, TheOptionsWindowOpensBesideTheToolbox)
 TEST_F(Toolbox, ARightPressOnExitOpensItsHelpTopicAndTheToolboxStays)
 {
     const QString toolbox = toolboxWindow();
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), toolbox,
-             QString::number(8 * 24 + 12), QString::number(24 + 12), QStringLiteral("click"),
-             QStringLiteral("3")});
+    ASSERT_TRUE(clickToolboxButton("cmdExit", 3));
     QString help;
     ASSERT_TRUE(waitUntil([&] {
         help = windowsTitled(QStringLiteral("Zandle Help - Exit")).value(0);
@@ -277,22 +381,21 @@ TEST_F(Toolbox, ARightPressOnExitOpensItsHelpTopicAndTheToolboxStays)
     }));
     saveScreenshot(help, QStringLiteral("help"));
     EXPECT_EQ(toolboxWindow(), toolbox);
-    xdotool({QStringLiteral("windowclose"), help});
+    closeAsTheCloseBoxDoes(help);
 }
 
 TEST_F(Toolbox, ExitClosesTheToolboxAndTheMenuItemOpensItAgain)
 {
-    clickToolboxButton(1, 8); // cmdExit
+    ASSERT_TRUE(clickToolboxButton("cmdExit"));
     ASSERT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }));
     chooseMenuItem();
     EXPECT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); }));
 }
 
-// Last: the add-in is unloaded afterwards.
-TEST_F(Toolbox, ZUnloadingInTheAddInManagerClosesTheWindowsRemovesTheItemAndEndsTheAddIn)
+// The add-in is unloaded afterwards: the next test starts a new host.
+TEST_F(Toolbox, UnloadingInTheAddInManagerClosesTheWindowsRemovesTheItemAndEndsTheAddIn)
 {
-    ASSERT_FALSE(toolboxWindow().isEmpty());
-    clickToolboxButton(1, 7); // cmdOptions: a second window of the add-in
+    ASSERT_TRUE(clickToolboxButton("cmdOptions")); // a second window of the add-in
     const QString optionsTitle = QStringLiteral("The Zandle... Configuration Options");
     ASSERT_TRUE(waitUntil([&] { return !windowsTitled(optionsTitle).isEmpty(); }));
 
@@ -302,6 +405,7 @@ TEST_F(Toolbox, ZUnloadingInTheAddInManagerClosesTheWindowsRemovesTheItemAndEnds
     ASSERT_TRUE(host);
     ASSERT_TRUE(desktop->activate(*host, 5s));
     desktop->sendKeys(zandle::keys::parse("%a"));
+    desktop->waitProcessed(*host, 5s);
     desktop->sendKeys(zandle::keys::parse("a"));
     QString manager;
     ASSERT_TRUE(waitUntil([&] {
@@ -312,9 +416,11 @@ TEST_F(Toolbox, ZUnloadingInTheAddInManagerClosesTheWindowsRemovesTheItemAndEnds
     desktop->sendKeys(zandle::keys::parse("%a{HOME}TheZandle {ESC}"));
     desktop->waitProcessed(manager.toULongLong(), 5s);
 
-    EXPECT_TRUE(waitUntil([] { return !session->menuCaptions().contains(QStringLiteral("The &Zandle")); }))
-        << session->menuCaptions().join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(waitUntil([] { return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")); }));
+    EXPECT_TRUE(waitUntil([] {
+        return !session->menuCaptions().contains(QStringLiteral("The &Zandle"));
+    })) << session->menuCaptions().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(waitUntil(
+        [] { return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")); }));
     EXPECT_TRUE(toolboxWindow().isEmpty());
     EXPECT_TRUE(windowsTitled(optionsTitle).isEmpty());
     QFile ini(HostSession::vbIniPath());

@@ -2,6 +2,7 @@
 #include "host/commondialog.h"
 
 #include "core/vberror.h"
+#include "support/vberrorcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,6 @@ using zandle::host::commonDialogNumber;
 using zandle::host::qtNameFilters;
 
 namespace {
-
-int errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const VbError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 struct NumberCase
 {
@@ -47,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"hex_flags", QVariant(QStringLiteral("&H101")), 0x101},
                       NumberCase{"hex_lower_case", QVariant(QStringLiteral("&hff")), 0xff},
                       NumberCase{"hex_long_suffix", QVariant(QStringLiteral("&H80000&")), 0x80000},
-                      NumberCase{"hex_all_bits_is_minus_one", QVariant(QStringLiteral("&HFFFFFFFF")), -1},
+                      NumberCase{"hex_all_bits_is_minus_one",
+                                 QVariant(QStringLiteral("&HFFFFFFFF")), -1},
                       NumberCase{"true_is_minus_one", QVariant(true), -1},
                       NumberCase{"negative_text", QVariant(QStringLiteral("-3")), -3}),
     [](const auto &row) { return std::string(row.param.name); });
@@ -55,13 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Numbers, TextThatIsNoNumberIsAnInvalidPropertyValue)
 {
     for (const char *text : {"", "abc", "&H", "&HXYZ", "&H1FFFFFFFF", "1e30"})
-        EXPECT_EQ(errorOf([&] { commonDialogNumber(QString::fromLatin1(text)); }), 380) << text;
+        EXPECT_VB_ERROR(commonDialogNumber(QString::fromLatin1(text)), 380) << text;
 }
 
 TEST(Filters, PairsOfDescriptionAndPatternBecomeQtFilters)
 {
-    EXPECT_EQ(qtNameFilters(QStringLiteral("Text (*.txt)|*.txt|Pictures|*.bmp;*.ico")),
-              (QStringList{QStringLiteral("Text (*.txt)"), QStringLiteral("Pictures (*.bmp *.ico)")}));
+    EXPECT_EQ(
+        qtNameFilters(QStringLiteral("Text (*.txt)|*.txt|Pictures|*.bmp;*.ico")),
+        (QStringList{QStringLiteral("Text (*.txt)"), QStringLiteral("Pictures (*.bmp *.ico)")}));
     EXPECT_TRUE(qtNameFilters(QString()).isEmpty());
     // A description without its pattern is dropped, not shown half.
     EXPECT_EQ(qtNameFilters(QStringLiteral("All|*.*|Lonely")).size(), 1);
@@ -83,11 +76,11 @@ TEST(Properties, AreSetAndReadByNameWithoutRegardToCase)
 TEST(Properties, RefusedValuesAndUnknownNamesRaiseErrors)
 {
     CommonDialog dialog;
-    EXPECT_EQ(errorOf([&] { dialog.setProperty(QStringLiteral("NoSuchThing"), 1); }), 438);
-    EXPECT_EQ(errorOf([&] { dialog.property(QStringLiteral("NoSuchThing")); }), 438);
-    EXPECT_EQ(errorOf([&] { dialog.setProperty(QStringLiteral("MaxFileSize"), 0); }), 380);
-    EXPECT_EQ(errorOf([&] { dialog.setProperty(QStringLiteral("FontSize"), QStringLiteral("big")); }), 380);
-    EXPECT_EQ(errorOf([&] { dialog.setProperty(QStringLiteral("Copies"), -1); }), 380);
+    EXPECT_VB_ERROR(dialog.setProperty(QStringLiteral("NoSuchThing"), 1), 438);
+    EXPECT_VB_ERROR(dialog.property(QStringLiteral("NoSuchThing")), 438);
+    EXPECT_VB_ERROR(dialog.setProperty(QStringLiteral("MaxFileSize"), 0), 380);
+    EXPECT_VB_ERROR(dialog.setProperty(QStringLiteral("FontSize"), QStringLiteral("big")), 380);
+    EXPECT_VB_ERROR(dialog.setProperty(QStringLiteral("Copies"), -1), 380);
     // A refused value leaves the property as it was.
     EXPECT_EQ(dialog.property(QStringLiteral("MaxFileSize")).toInt(), 256);
 }
@@ -95,14 +88,7 @@ TEST(Properties, RefusedValuesAndUnknownNamesRaiseErrors)
 TEST(Dialogs, FontNeedsScreenOrPrinterFonts)
 {
     CommonDialog dialog;
-    EXPECT_EQ(errorOf([&] { dialog.ShowFont(); }), 24574);
+    EXPECT_VB_ERROR(dialog.ShowFont(), 24574);
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -17,14 +17,21 @@
 #include <optional>
 #include <vector>
 
-using zandle::platform::SystemMetrics;
+using zandle::SystemMetrics;
 
 namespace {
 
 constexpr int patienceMs = 10000;
 
 // When setTopmost is called in the life of a window.
-enum Order { OnScreen, JustShown, NeverShown, Hidden, Reshown };
+enum Order
+{
+    OnScreen,
+    JustShown,
+    NeverShown,
+    Hidden,
+    Reshown
+};
 
 bool windowManagerExpected()
 {
@@ -160,10 +167,7 @@ private:
     XView m_x;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_x.display());
-    }
+    void initTestCase() { QVERIFY(m_x.display()); }
 
     void screenIsMeasuredFromLogicalDpi()
     {
@@ -188,8 +192,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         if (!windowManagerExpected()) {
             const SystemMetrics defaults;
-            for (const SystemMetrics m : {zandle::platform::systemMetrics(w.get()),
-                                          zandle::platform::systemMetrics()}) {
+            for (const SystemMetrics m :
+                 {zandle::platform::systemMetrics(w.get()), zandle::platform::systemMetrics()}) {
                 QCOMPARE(m.captionHeight, defaults.captionHeight);
                 QCOMPARE(m.borderWidth, defaults.borderWidth);
                 QCOMPARE(m.borderHeight, defaults.borderHeight);
@@ -199,19 +203,23 @@ private slots:
             return;
         }
         // Wait until the manager has framed it.
-        QVERIFY(QTest::qWaitFor([&] {
-            return m_x.property(xid(*w), "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4 &&
-                   m_x.topOf(xid(*w)) != xid(*w);
-        }, patienceMs));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return m_x.property(xid(*w), "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4 &&
+                       m_x.topOf(xid(*w)) != xid(*w);
+            },
+            patienceMs));
         const QRect client = m_x.geometry(xid(*w));
-        QVERIFY(QTest::qWaitFor([&] {
-            const auto e = m_x.property(xid(*w), "_NET_FRAME_EXTENTS", XA_CARDINAL);
-            const QRect frame = m_x.geometry(m_x.topOf(xid(*w)));
-            return e.size() == 4 && frame.height() == client.height() + int(e[2] + e[3]);
-        }, patienceMs));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto e = m_x.property(xid(*w), "_NET_FRAME_EXTENTS", XA_CARDINAL);
+                const QRect frame = m_x.geometry(m_x.topOf(xid(*w)));
+                return e.size() == 4 && frame.height() == client.height() + int(e[2] + e[3]);
+            },
+            patienceMs));
         const QRect frame = m_x.geometry(m_x.topOf(xid(*w)));
-        for (const SystemMetrics m : {zandle::platform::systemMetrics(w.get()),
-                                      zandle::platform::systemMetrics()}) {
+        for (const SystemMetrics m :
+             {zandle::platform::systemMetrics(w.get()), zandle::platform::systemMetrics()}) {
             qInfo("caption %d, border %d x %d, frame %d x %d", m.captionHeight, m.borderWidth,
                   m.borderHeight, m.frameWidth, m.frameHeight);
             QVERIFY(m.captionHeight > m.frameHeight);
@@ -303,10 +311,7 @@ private slots:
         }
     }
 
-    void nullWindowIsIgnored()
-    {
-        zandle::platform::setTopmost(nullptr);
-    }
+    void nullWindowIsIgnored() { zandle::platform::setTopmost(nullptr); }
 };
 
 QTEST_MAIN(MetricsX11Test)

@@ -3,7 +3,7 @@
 #include "shell/form5.h"
 #include "shell/form6.h"
 
-#include "modalanswer.h"
+#include "support/modalanswer.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "core/vberror.h"
 #include "platform/msgbox.h"
 
-#include "modalanswer.h"
+#include "support/modalanswer.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -32,11 +32,11 @@ private slots:
         QTest::addColumn<int>("icon");
         QTest::addRow("report_306") << 306 << QStringList{"Abort", "Retry", "Ignore"} << "Retry"
                                     << int(QMessageBox::Warning);
-        QTest::addRow("confirm_36") << 36 << QStringList{"Yes", "No"} << "Yes"
-                                    << int(QMessageBox::Question);
+        QTest::addRow("confirm_36")
+            << 36 << QStringList{"Yes", "No"} << "Yes" << int(QMessageBox::Question);
         QTest::addRow("plain_ok_0") << 0 << QStringList{"OK"} << "OK" << int(QMessageBox::NoIcon);
-        QTest::addRow("third_default_547") << 547 << QStringList{"Yes", "No", "Cancel"} << "Cancel"
-                                           << int(QMessageBox::Question);
+        QTest::addRow("third_default_547")
+            << 547 << QStringList{"Yes", "No", "Cancel"} << "Cancel" << int(QMessageBox::Question);
         QTest::addRow("help_button_16449") << 16449 << QStringList{"OK", "Cancel", "Help"} << "OK"
                                            << int(QMessageBox::Information);
     }
@@ -46,10 +46,9 @@ private slots:
         QFETCH(QStringList, buttons);
         QFETCH(QString, defaultButton);
         QFETCH(int, icon);
-        std::unique_ptr<QMessageBox> box(
-            zandle::platform::makeMessageBox(QStringLiteral("Text <b>as typed</b>"), style,
-                                             QStringLiteral("Title"), nullptr,
-                                             QStringLiteral("/nonexistent.hlp"), 10));
+        std::unique_ptr<QMessageBox> box(zandle::platform::makeMessageBox(
+            QStringLiteral("Text <b>as typed</b>"), style, QStringLiteral("Title"), nullptr,
+            QStringLiteral("/nonexistent.hlp"), 10));
         QStringList shown;
         for (QAbstractButton *button : box->buttons())
             shown << button->text().remove(QLatin1Char('&'));
@@ -88,11 +87,12 @@ private slots:
         QFETCH(int, button);
         QFETCH(int, answer);
         ModalAnswer answerer(static_cast<QMessageBox::StandardButton>(button));
-        const ReportAnswer given = zandle::shell::reportError(
-            VbError(13), QStringLiteral(" ocurred in the cmdXOR event"));
+        const ReportAnswer given =
+            zandle::shell::reportError(VbError(13), QStringLiteral(" ocurred in the cmdXOR event"));
         QVERIFY(answerer.answered());
         QCOMPARE(answerer.title(), QStringLiteral("The Zandle says..."));
-        QCOMPARE(answerer.text(), QStringLiteral("Error 13 Type mismatch\n ocurred in the cmdXOR event"));
+        QCOMPARE(answerer.text(),
+                 QStringLiteral("Error 13 Type mismatch\n ocurred in the cmdXOR event"));
         QCOMPARE(answerer.icon(), QMessageBox::Warning);
         QCOMPARE(int(given), answer);
     }
@@ -111,7 +111,8 @@ private slots:
             QCOMPARE(notice->Label1->text(), text);
             // The label is tall enough for its wrapped text, and OK below it
             // lies inside the window.
-            QVERIFY(notice->Label1->height() >= notice->Label1->heightForWidth(notice->Label1->width()));
+            QVERIFY(notice->Label1->height() >=
+                    notice->Label1->heightForWidth(notice->Label1->width()));
             QVERIFY(notice->Command1->geometry().bottom() < notice->height());
             QVERIFY(notice->Command1->geometry().top() >= notice->Label1->geometry().bottom());
             notice->Command1->click();

@@ -15,17 +15,31 @@
 #include <memory>
 
 using namespace zandle::shell;
+using zandle::twipsToPixels;
 using zandle::platform::screenTwips;
-using zandle::platform::twipsToPixels;
 
 class Form2Test : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Form2> makeToolbox()
+    enum class PanelTools
+    {
+        Wired,
+        None
+    };
+
+    // The toolbox, its panel buttons wired as the panels' tools wire them.
+    std::unique_ptr<Form2> makeToolbox(PanelTools panelTools = PanelTools::Wired)
     {
         auto form = std::make_unique<Form2>(m_flags, m_settings);
+        if (panelTools == PanelTools::Wired) {
+            Form2 *f = form.get();
+            connect(f, &Form2::toolClicked, f, [f](ToolboxButton b) {
+                if (const auto panel = panelOf(b))
+                    f->openOrClosePanel(*panel);
+            });
+        }
         form->compactToolbox();
         form->show();
         form->activateWindow();
@@ -143,22 +157,27 @@ private slots:
         QCOMPARE(help.at(0).at(0).toInt(), 180);
     }
 
-    // The tools' buttons are announced by name; the toolbox's own buttons
-    // are not.
-    void toolButtonsAreAnnouncedByName()
+    // The tools' buttons, panel buttons included, are announced by their
+    // identity and do nothing by themselves; cmdShrink, the toolbox's own,
+    // is not announced.
+    void toolButtonsAreAnnounced()
     {
-        auto form = makeToolbox();
+        auto form = makeToolbox(PanelTools::None);
         QSignalSpy tools(form.get(), &Form2::toolClicked);
-        for (const char *name : {"cmdAbout", "cmdTime", "cmdOptions", "cmdExit"})
+        for (const char *name : {"cmdAbout", "cmdTime", "cmdCode", "cmdShow", "cmdExit"})
             QTest::mouseClick(button(*form, name), Qt::LeftButton);
-        QCOMPARE(tools.count(), 4);
-        QCOMPARE(tools.at(1).at(0).toString(), QStringLiteral("cmdTime"));
-        QCOMPARE(tools.at(3).at(0).toString(), QStringLiteral("cmdExit"));
+        QCOMPARE(tools.count(), 5);
+        QCOMPARE(tools.at(1).at(0).value<ToolboxButton>(), ToolboxButton::cmdTime);
+        QCOMPARE(tools.at(2).at(0).value<ToolboxButton>(), ToolboxButton::cmdCode);
+        QCOMPARE(tools.at(4).at(0).value<ToolboxButton>(), ToolboxButton::cmdExit);
+        QVERIFY(!m_flags.SnippetsOpen && !m_flags.InspectorOn);
         // Space on a focused button clicks it as the mouse does.
         button(*form, "cmdXOR")->setFocus();
         QTest::keyClick(button(*form, "cmdXOR"), Qt::Key_Space);
-        QCOMPARE(tools.count(), 5);
-        QCOMPARE(tools.at(4).at(0).toString(), QStringLiteral("cmdXOR"));
+        QCOMPARE(tools.count(), 6);
+        QCOMPARE(tools.at(5).at(0).value<ToolboxButton>(), ToolboxButton::cmdXOR);
+        QTest::mouseClick(button(*form, "cmdShrink"), Qt::LeftButton);
+        QCOMPARE(tools.count(), 6);
     }
 
     void listPanelOpensAndCloses_data()

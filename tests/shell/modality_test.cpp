@@ -81,7 +81,7 @@ private:
     void openOptions()
     {
         QVERIFY(m_startUp->toolbox());
-        m_startUp->toolbox()->findChild<PictureButton *>(QStringLiteral("cmdOptions"))->click();
+        m_startUp->openOptions(); // what the options tool behind cmdOptions does
         QTRY_VERIFY_WITH_TIMEOUT(options(), patienceMs);
     }
 
@@ -123,7 +123,8 @@ private slots:
         Form2 *toolbox = m_startUp->toolbox();
         if (opener == 4 || opener == 5)
             openOptions();
-        // Options only shows its window, so a click let through does no harm.
+        // No tool is installed here: a click let through says "not yet
+        // available", which the box's watcher answers.
         auto *probe = toolbox->findChild<PictureButton *>(QStringLiteral("cmdOptions"));
         QSignalSpy clicks(probe, &PictureButton::clicked);
 
@@ -189,6 +190,12 @@ private slots:
         QCOMPARE(deliveredWhileWaiting, 0);
         // Once the box is answered the same click goes through.
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), patienceMs);
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                dismiss(modal);
+        });
+        answer.start(10);
         const qsizetype before = clicks.count();
         clickThroughWindowSystem(toolbox, "cmdOptions");
         QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), before + 1, patienceMs);

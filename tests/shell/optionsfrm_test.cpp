@@ -6,7 +6,7 @@
 #include "core/profile.h"
 #include "platform/metrics.h"
 
-#include "modalanswer.h"
+#include "support/modalanswer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -244,9 +244,7 @@ private slots:
 
     void saveAppliesTheVisibleSettingsAtOnce()
     {
-        m_toolbox->findChild<QWidget *>(QStringLiteral("cmdCode"))->setEnabled(true);
-        QTest::mouseClick(m_toolbox->findChild<QWidget *>(QStringLiteral("cmdCode")),
-                          Qt::LeftButton);
+        m_toolbox->openOrClosePanel(Panel::Snippets);
         QVERIFY(m_flags.SnippetsOpen);
         QPointer<OptionsFrm> w = open(defaults());
         QSignalSpy dialogTips(w.data(), &OptionsFrm::dialogTipsSwitched);
@@ -366,8 +364,8 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         const auto screen = platform::screenTwips(w);
-        const int toolboxLeft = platform::twipsToPixels(toolbox.left(), screen.twipsPerPixelX);
-        const int toolboxRight = platform::twipsToPixels(toolbox.right(), screen.twipsPerPixelX);
+        const int toolboxLeft = twipsToPixels(toolbox.left(), screen.twipsPerPixelX);
+        const int toolboxRight = twipsToPixels(toolbox.right(), screen.twipsPerPixelX);
         if (zandlePosn == QLatin1String("Left"))
             QVERIFY(w->x() > toolboxRight);
         else
@@ -375,8 +373,8 @@ private slots:
         const int gap = zandlePosn == QLatin1String("Left") ? w->x() - toolboxRight
                                                             : toolboxLeft - (w->x() + w->width());
         // 100 twips from the toolbox, allowing for the frame around the window.
-        QVERIFY2(gap >= platform::twipsToPixels(100, screen.twipsPerPixelX) - 1 &&
-                     gap <= platform::twipsToPixels(100, screen.twipsPerPixelX) + 20,
+        QVERIFY2(gap >= twipsToPixels(100, screen.twipsPerPixelX) - 1 &&
+                     gap <= twipsToPixels(100, screen.twipsPerPixelX) + 20,
                  qPrintable(QString::number(gap)));
     }
 };

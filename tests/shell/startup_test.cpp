@@ -7,14 +7,21 @@
 #include "shell/form6.h"
 #include "shell/optionsfrm.h"
 #include "shell/picturebutton.h"
+#include "shell/shelltools.h"
+#include "shell/shellui.h"
 #include "shell/startup.h"
 
 #include "core/profile.h"
+#include "host/codeinsertion.h"
 #include "platform/metrics.h"
+#include "support/fakedesktop.h"
 
-#include "modalanswer.h"
+#include "support/modalanswer.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +35,42 @@
 using namespace zandle;
 using namespace zandle::shell;
 using zandle::testing::ModalAnswer;
+
+namespace {
+
+int clicks = 0;
+
+// A tool that counts its clicks.
+class CountingTool : public Tool
+{
+public:
+    explicit CountingTool(ToolContext &) {}
+    void click() override { ++clicks; }
+};
+
+// The tool of a list panel, as far as the toolbox goes: the panel protocol.
+template <Panel P> class PanelTool : public Tool
+{
+public:
+    explicit PanelTool(ToolContext &context) : m_context(context) {}
+    void click() override { m_context.toolbox().openOrClosePanel(P); }
+
+private:
+    ToolContext &m_context;
+};
+
+constexpr std::array shellTools{
+    ToolRow{ToolboxButton::cmdOptions, makeTool<OptionsTool>},
+    ToolRow{ToolboxButton::cmdExit, makeTool<ExitTool>},
+};
+
+constexpr std::array panelTools{
+    ToolRow{ToolboxButton::cmdCode, makeTool<PanelTool<Panel::Snippets>>},
+    ToolRow{ToolboxButton::cmdDeclares, makeTool<PanelTool<Panel::ApiList>>},
+    ToolRow{ToolboxButton::cmdOntop, makeTool<PanelTool<Panel::Constants>>},
+};
+
+} // namespace
 
 class StartUpTest : public QObject
 {
@@ -54,17 +97,29 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<StartUp> m_startUp;
+    testing::FakeDesktop m_desktop;
+    std::unique_ptr<host::CodeInsertion> m_insertion;
+    std::unique_ptr<ShellUi> m_ui;
+    std::unique_ptr<ToolContext> m_context;
 
 private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_startUp = std::make_unique<StartUp>(m_dir->path());
+        m_insertion = std::make_unique<host::CodeInsertion>(m_desktop, [] { return QString(); });
+        m_ui = std::make_unique<ShellUi>(*m_startUp);
+        m_context =
+            std::make_unique<ToolContext>(*m_insertion, m_startUp->settings(), *m_startUp, *m_ui);
+        m_startUp->tools().install(shellTools, *m_context);
     }
 
     void cleanup()
     {
         m_startUp.reset();
+        m_context.reset();
+        m_ui.reset();
+        m_insertion.reset();
         m_dir.reset();
     }
 
@@ -151,27 +206,88 @@ private slots:
         QCOMPARE(m_startUp->toolbox()->windowTwips().right(), screen.width - screen.width / 40);
     }
 
-    void unwiredToolSaysItIsNotYetAvailable()
+    // A button with no tool, panel buttons included, says so and changes
+    // nothing.
+    void buttonWithoutAToolSaysItIsNotYetAvailable_data()
     {
-        m_startUp->run();
-        ModalAnswer answer(QMessageBox::Ok);
-        click(m_startUp->toolbox(), "cmdTime");
-        QVERIFY(answer.answered());
-        QCOMPARE(answer.title(), QStringLiteral("The Zandle says..."));
-        QCOMPARE(answer.text(), QStringLiteral("Date Zandle is not yet available."));
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("date_stamp") << "cmdTime"
+                                    << "Date Zandle is not yet available.";
+        QTest::addRow("snippets_panel") << "cmdCode"
+                                        << "Code Zandle is not yet available.";
+        QTest::addRow("api_panel") << "cmdDeclares"
+                                   << "32-bit API Zandle is not yet available.";
+        QTest::addRow("constants_panel") << "cmdOntop"
+                                         << "Constants Zandle is not yet available.";
+        QTest::addRow("types_panel") << "cmdTips"
+                                     << "Data Structures Zandle is not yet available.";
+        QTest::addRow("inspector_panel") << "cmdShow"
+                                         << "Window Zandle is not yet available.";
     }
 
-    void wiredToolRunsAndLaterWiringReplacesIt()
+    void buttonWithoutAToolSaysItIsNotYetAvailable()
     {
-        int first = 0;
-        int second = 0;
-        m_startUp->tools().wire(QStringLiteral("cmdTime"), [&] { ++first; });
+        QFETCH(QString, button);
+        QFETCH(QString, text);
         m_startUp->run();
-        click(m_startUp->toolbox(), "cmdTime");
-        m_startUp->tools().wire(QStringLiteral("cmdTime"), [&] { ++second; });
-        click(m_startUp->toolbox(), "cmdTime");
-        QCOMPARE(first, 1);
-        QCOMPARE(second, 1);
+        Form2 *toolbox = m_startUp->toolbox();
+        const QRectF compact = toolbox->windowTwips();
+        ModalAnswer answer(QMessageBox::Ok);
+        click(toolbox, button.toLatin1().constData());
+        QVERIFY(answer.answered());
+        QCOMPARE(answer.title(), QStringLiteral("The Zandle says..."));
+        QCOMPARE(answer.text(), text);
+        QCOMPARE(answer.icon(), QMessageBox::Information);
+        const PanelFlags &flags = m_startUp->panelFlags();
+        QVERIFY(!flags.SnippetsOpen && !flags.ApiListOpen && !flags.ConstantsOpen &&
+                !flags.TypesOpen && !flags.InspectorOn);
+        QCOMPARE(toolbox->windowTwips(), compact);
+    }
+
+    void installedToolRunsAtEachClick()
+    {
+        clicks = 0;
+        m_startUp->tools().install(
+            std::array{ToolRow{ToolboxButton::cmdXOR, makeTool<CountingTool>}}, *m_context);
+        m_startUp->run();
+        click(m_startUp->toolbox(), "cmdXOR");
+        click(m_startUp->toolbox(), "cmdXOR");
+        QCOMPARE(clicks, 2);
+    }
+
+    // What a tool asks of the toolbox reaches the toolbox window that is open.
+    void toolboxActionsReachTheOpenToolbox()
+    {
+        QVERIFY(!m_startUp->panelList(Panel::Snippets));
+        m_startUp->disableClipButtons(); // no toolbox: nothing happens
+        m_startUp->run();
+        Form2 *toolbox = m_startUp->toolbox();
+        QCOMPARE(m_startUp->panelList(Panel::Types), toolbox->List4);
+        QCOMPARE(m_startUp->inspectorLabel(18), toolbox->label(18));
+        m_startUp->openOrClosePanel(Panel::Snippets);
+        QVERIFY(m_startUp->panelFlags().SnippetsOpen);
+        QVERIFY(toolbox->cmdCut->isEnabled());
+        m_startUp->disableClipButtons();
+        QVERIFY(!toolbox->cmdCut->isEnabled() && !toolbox->cmdPaste->isEnabled());
+    }
+
+    // The text input window asked through the tools' windows: its caption,
+    // its question and its answer.
+    void askTextRunsTheInputWindowAndGivesItsAnswer()
+    {
+        m_startUp->run();
+        Form6 *input = m_startUp->textInput();
+        QTimer::singleShot(0, input, [input] {
+            QTRY_VERIFY(input->isVisible());
+            QTest::keyClicks(input->Text1, QStringLiteral("Snippet one"));
+            input->Command2->click();
+        });
+        QCOMPARE(m_ui->askText(QStringLiteral("Name"), QStringLiteral("What is it called?")),
+                 QStringLiteral("Snippet one"));
+        QCOMPARE(input->windowTitle(), QStringLiteral("Name"));
+        QCOMPARE(input->Label1->text(), QStringLiteral("What is it called?"));
+        QCOMPARE(m_startUp->inputResult(), QStringLiteral("Snippet one"));
     }
 
     void helpRequestsReachTheProgram()
@@ -205,6 +321,7 @@ private slots:
 
     void exitClosesTheShellsWindows()
     {
+        m_startUp->tools().install(panelTools, *m_context);
         m_startUp->run();
         QPointer<Form2> toolbox = m_startUp->toolbox();
         click(toolbox, "cmdOptions");
@@ -236,6 +353,7 @@ private slots:
     // flag behind: the reopened toolbox's panel buttons open their panels.
     void closeBoxWithAPanelOpenLeavesNoFlag()
     {
+        m_startUp->tools().install(panelTools, *m_context);
         m_startUp->run();
         QPointer<Form2> toolbox = m_startUp->toolbox();
         click(toolbox, "cmdOntop");
@@ -248,6 +366,20 @@ private slots:
         click(m_startUp->toolbox(), "cmdDeclares");
         QVERIFY(m_startUp->panelFlags().ApiListOpen);
         QVERIFY(m_startUp->toolbox()->findChild<QWidget *>(QStringLiteral("List2"))->isVisible());
+    }
+
+    // Each new toolbox window is announced, so that the program can connect
+    // to its panels; a run while it is open makes none.
+    void eachNewToolboxIsAnnounced()
+    {
+        QSignalSpy created(m_startUp.get(), &StartUp::toolboxCreated);
+        m_startUp->run();
+        m_startUp->run();
+        QCOMPARE(created.count(), 1);
+        QCOMPARE(created.at(0).at(0).value<Form2 *>(), m_startUp->toolbox());
+        click(m_startUp->toolbox(), "cmdExit");
+        m_startUp->run();
+        QCOMPARE(created.count(), 2);
     }
 
     void rerunWhileShrunkBringsTheToolboxBack()

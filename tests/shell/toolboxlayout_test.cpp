@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 using namespace zandle::shell;
-using zandle::platform::ScreenTwips;
-using zandle::platform::SystemMetrics;
+using zandle::ScreenTwips;
+using zandle::SystemMetrics;
 
 namespace {
 

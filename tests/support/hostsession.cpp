@@ -31,8 +31,8 @@ bool ProbeAddIn::publish()
 {
     auto bus = QDBusConnection::sessionBus();
     return bus.registerObject(QStringLiteral("/CONNECTOR"), this,
-                              QDBusConnection::ExportScriptableSlots)
-           && bus.registerService(QString::fromLatin1(serviceName));
+                              QDBusConnection::ExportScriptableSlots) &&
+           bus.registerService(QString::fromLatin1(serviceName));
 }
 
 void ProbeAddIn::ConnectAddIn(const QString &host, const QDBusObjectPath &application)
@@ -67,7 +67,9 @@ bool HostSession::start(const QStringList &addInEntries)
         ini.write(entry.toLatin1() + "\r\n");
     ini.close();
 
-    if (!busNameHasOwner(QString::fromLatin1(ProbeAddIn::serviceName)) && !m_probe.publish())
+    // Published by each session's own probe: the object of an earlier
+    // session went with it, while the bus name stays this process's.
+    if (!m_probe.publish())
         return false;
     m_process.start(qEnvironmentVariable("ZANDLE_DEVHOST"), {});
     if (!m_process.waitForStarted(10000))
@@ -108,7 +110,8 @@ QStringList HostSession::menuCaptions() const
                                QStringLiteral("AddInMenuItems"))
                               .value<QDBusObjectPath>()
                               .path();
-    const int count = call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Count")).toInt();
+    const int count =
+        call(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Count")).toInt();
     QStringList captions;
     for (int i = 0; i < count; ++i) {
         const QString item =
@@ -116,7 +119,10 @@ QStringList HostSession::menuCaptions() const
                 .value<QDBusObjectPath>()
                 .path();
         try {
-            captions << client().property(item, QStringLiteral("VBIDE.MenuItem"), QStringLiteral("Caption")).toString();
+            captions << client()
+                            .property(item, QStringLiteral("VBIDE.MenuItem"),
+                                      QStringLiteral("Caption"))
+                            .toString();
         } catch (const VbError &) {
         }
     }
@@ -143,13 +149,15 @@ void HostSession::setCodeText(const QString &text) const
 
 void HostSession::setSelection(int start, int length) const
 {
-    call(codePane(), QStringLiteral("VBIDE.CodePane"), QStringLiteral("SetSelection"), {start, length});
+    call(codePane(), QStringLiteral("VBIDE.CodePane"), QStringLiteral("SetSelection"),
+         {start, length});
 }
 
 std::pair<int, int> HostSession::selection() const
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        m_probe.host().service, codePane(), QStringLiteral("VBIDE.CodePane"), QStringLiteral("Selection"));
+    QDBusMessage message = QDBusMessage::createMethodCall(m_probe.host().service, codePane(),
+                                                          QStringLiteral("VBIDE.CodePane"),
+                                                          QStringLiteral("Selection"));
     const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
     if (reply.arguments().size() < 2)
         return {-1, -1};

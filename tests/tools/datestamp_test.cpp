@@ -1,5 +1,5 @@
 // The text of the date stamp.
-#include "tools/datestamp.h"
+#include "tools/datestamp/date_stamp.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ TEST_P(Stamps, AreTheLongDateTwoBlanksAndTheTwelveHourTime)
 INSTANTIATE_TEST_SUITE_P(
     Times, Stamps,
     ::testing::Values(StampCase{"afternoon", 17, 7, "Sunday, December 20, 2026  05:07 PM"},
-                      StampCase{"midnight_is_twelve_am", 0, 0, "Sunday, December 20, 2026  12:00 AM"},
+                      StampCase{"midnight_is_twelve_am", 0, 0,
+                                "Sunday, December 20, 2026  12:00 AM"},
                       StampCase{"noon_is_twelve_pm", 12, 30, "Sunday, December 20, 2026  12:30 PM"},
                       StampCase{"morning", 9, 59, "Sunday, December 20, 2026  09:59 AM"}),
     [](const auto &row) { return std::string(row.param.name); });

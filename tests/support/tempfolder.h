@@ -17,7 +17,7 @@ public:
     TempFolder()
     {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "zandle-core-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "zandle-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a scratch folder");
         m_path = pattern;

@@ -1,0 +1,33 @@
+// What the add-in's message boxes share: their title and their styles, built from named parts.
+#pragma once
+
+#include "core/msgboxstyle.h"
+
+#include <QString>
+
+namespace zandle::shell {
+
+// The title of every message box and notice of the add-in.
+inline QString zandleSays()
+{
+    return QStringLiteral("The Zandle says...");
+}
+
+// A question: Yes and No with the question icon.
+inline constexpr int QuestionStyle =
+    msgBoxStyleValue({.buttons = MsgBoxButtons::YesNo, .icon = MsgBoxIcon::Question});
+
+// The error report: Abort, Retry and Ignore with the exclamation icon and
+// Retry, the second button, as the default.
+inline constexpr int ReportStyle = msgBoxStyleValue({.buttons = MsgBoxButtons::AbortRetryIgnore,
+                                                     .icon = MsgBoxIcon::Exclamation,
+                                                     .defaultButton = 1});
+
+// A message that only informs: OK with the information icon.
+inline constexpr int InformationStyle =
+    msgBoxStyleValue({.buttons = MsgBoxButtons::OK, .icon = MsgBoxIcon::Information});
+
+static_assert(QuestionStyle == 36 && ReportStyle == 306 && InformationStyle == 64,
+              "the style values of the message boxes");
+
+} // namespace zandle::shell

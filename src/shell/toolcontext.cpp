@@ -1,0 +1,26 @@
+// The tools' context: message boxes with the add-in's title and handlers that end with the normal
+// pointer.
+#include "toolcontext.h"
+
+#include "messagestyles.h"
+
+namespace zandle::shell {
+
+MsgBoxAnswer ToolContext::ask(const QString &prompt, int style) const
+{
+    return m_ui.messageBox(prompt, style, zandleSays());
+}
+
+StepRunner::Outcome ToolContext::run(const StepRunner &steps, const QString &placeText) const
+{
+    struct NormalPointerAtTheEnd
+    {
+        ToolUi &ui;
+        ~NormalPointerAtTheEnd() { ui.setNormalPointer(); }
+    } atTheEnd{m_ui};
+    return steps.run(
+        [&](const VbError &error) { return m_ui.reportError(error, placeText); },
+        [&](const std::string &notice) { m_ui.showNotice(QString::fromStdString(notice)); });
+}
+
+} // namespace zandle::shell

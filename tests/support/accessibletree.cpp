@@ -1,0 +1,135 @@
+// Walks the AT-SPI tree over the accessibility bus.
+#include "accessibletree.h"
+
+#include <QDBusArgument>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
+
+namespace zandle::testing {
+
+namespace {
+
+const QString busService = QStringLiteral("org.a11y.Bus");
+const QString busPath = QStringLiteral("/org/a11y/bus");
+const QString accessible = QStringLiteral("org.a11y.atspi.Accessible");
+const QString component = QStringLiteral("org.a11y.atspi.Component");
+constexpr int callTimeoutMs = 5000;
+// Deep enough for a control inside a window inside a program.
+constexpr int deepest = 6;
+
+QDBusConnection connectAccessibilityBus()
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(busService, busPath, busService,
+                                                      QStringLiteral("GetAddress"));
+    const QDBusReply<QString> address =
+        QDBusConnection::sessionBus().call(ask, QDBus::Block, callTimeoutMs);
+    if (!address.isValid() || address.value().isEmpty())
+        return QDBusConnection(QStringLiteral("zandle-no-a11y"));
+    return QDBusConnection::connectToBus(address.value(), QStringLiteral("zandle-a11y"));
+}
+
+} // namespace
+
+bool AccessibleTree::switchOn()
+{
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        busService, busPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Set"));
+    set << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
+        << QVariant::fromValue(QDBusVariant(true));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(set, QDBus::Block, callTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+AccessibleTree::AccessibleTree() : m_bus(connectAccessibilityBus()) {}
+
+std::vector<AccessibleTree::Node> AccessibleTree::children(const Node &node) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(node.service, node.path, accessible,
+                                                       QStringLiteral("GetChildren"));
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, callTimeoutMs);
+    std::vector<Node> result;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return result;
+    const auto list = reply.arguments().at(0).value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString service;
+        QDBusObjectPath path;
+        list.beginStructure();
+        list >> service >> path;
+        list.endStructure();
+        result.push_back({service, path.path()});
+    }
+    list.endArray();
+    return result;
+}
+
+QString AccessibleTree::name(const Node &node) const
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        node.service, node.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    get << accessible << QStringLiteral("Name");
+    const QDBusMessage reply = m_bus.call(get, QDBus::Block, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().at(0).value<QDBusVariant>().variant().toString();
+}
+
+std::optional<AccessibleTree::Node>
+AccessibleTree::findBelow(const Node &node, const QString &controlName, int depth) const
+{
+    if (depth == 0)
+        return std::nullopt;
+    for (const Node &child : children(node)) {
+        if (name(child) == controlName)
+            return child;
+        if (auto found = findBelow(child, controlName, depth - 1))
+            return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<QRect> AccessibleTree::extents(const Node &node) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(node.service, node.path, component,
+                                                       QStringLiteral("GetExtents"));
+    call << 0u; // screen coordinates
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const auto box = reply.arguments().at(0).value<QDBusArgument>();
+    int x = 0, y = 0, width = 0, height = 0;
+    box.beginStructure();
+    box >> x >> y >> width >> height;
+    box.endStructure();
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    return QRect(x, y, width, height);
+}
+
+std::optional<QRect> AccessibleTree::find(const QString &windowName,
+                                          const QString &controlName) const
+{
+    if (!isValid())
+        return std::nullopt;
+    const Node root{QStringLiteral("org.a11y.atspi.Registry"),
+                    QStringLiteral("/org/a11y/atspi/accessible/root")};
+    for (const Node &program : children(root)) {
+        for (const Node &window : children(program)) {
+            if (name(window) != windowName)
+                continue;
+            if (const auto control = findBelow(window, controlName, deepest)) {
+                if (const auto place = extents(*control))
+                    return place;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace zandle::testing

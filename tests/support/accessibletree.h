@@ -1,0 +1,45 @@
+// The accessibility tree of the programs on the session, as a screen reader sees it (AT-SPI).
+#pragma once
+
+#include <QDBusConnection>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+namespace zandle::testing {
+
+// Finds controls of other programs by their accessible names, through the
+// accessibility bus of the session. Qt programs join it when they start
+// while accessibility is switched on: call switchOn() before they start.
+class AccessibleTree
+{
+public:
+    // Switches accessibility on for the session (org.a11y.Status IsEnabled),
+    // starting the accessibility bus if needed. False when there is none.
+    static bool switchOn();
+
+    // Connects to the accessibility bus; isValid() is false without one.
+    AccessibleTree();
+    bool isValid() const { return m_bus.isConnected(); }
+
+    // The place on the screen, in pixels, of the control with the accessible
+    // name inside a top-level window of that accessible name, in any
+    // program; none when no such window shows such a control.
+    std::optional<QRect> find(const QString &windowName, const QString &controlName) const;
+
+private:
+    struct Node
+    {
+        QString service;
+        QString path;
+    };
+    std::vector<Node> children(const Node &node) const;
+    QString name(const Node &node) const;
+    std::optional<Node> findBelow(const Node &node, const QString &controlName, int depth) const;
+    std::optional<QRect> extents(const Node &node) const;
+
+    QDBusConnection m_bus;
+};
+
+} // namespace zandle::testing

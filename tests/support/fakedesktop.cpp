@@ -1,0 +1,99 @@
+// The fake desktop's windows, focus and Edit menu.
+#include "fakedesktop.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace zandle::testing {
+
+namespace {
+
+bool startsWith(const std::vector<keys::KeyEvent> &events, const char *keystrokes)
+{
+    const auto prefix = keys::parse(keystrokes);
+    return events.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), events.begin());
+}
+
+} // namespace
+
+platform::WindowId FakeDesktop::add(Window window)
+{
+    const platform::WindowId id = m_next++;
+    m_windows.emplace(id, std::move(window));
+    return id;
+}
+
+void FakeDesktop::destroy(platform::WindowId id)
+{
+    m_windows.erase(id);
+    if (m_active == id)
+        m_active = 0;
+}
+
+std::optional<platform::WindowId> FakeDesktop::findTopLevel(const QString &caption)
+{
+    if (caption.isEmpty())
+        return std::nullopt;
+    for (const auto &[id, w] : m_windows) {
+        if (w.mapped && w.title == caption)
+            return id;
+    }
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+        if (it->second.mapped && it->second.title.startsWith(caption))
+            return it->first;
+    }
+    return std::nullopt;
+}
+
+bool FakeDesktop::activate(platform::WindowId window, std::chrono::milliseconds timeout)
+{
+    m_activationTimeouts.push_back(timeout);
+    const auto it = m_windows.find(window);
+    if (it == m_windows.end() || !it->second.mapped || !it->second.takesFocus)
+        return false;
+    m_active = window;
+    return true;
+}
+
+std::optional<platform::WindowId> FakeDesktop::activeWindow()
+{
+    if (m_active == 0)
+        return std::nullopt;
+    return m_active;
+}
+
+void FakeDesktop::sendKeys(const std::vector<keys::KeyEvent> &events)
+{
+    m_sent.push_back({m_active, events});
+}
+
+bool FakeDesktop::waitProcessed(platform::WindowId target, std::chrono::milliseconds timeout)
+{
+    m_waitTimeouts.push_back(timeout);
+    const auto it = m_windows.find(target);
+    if (it == m_windows.end() || !it->second.answers)
+        return false;
+    Window &host = it->second;
+    for (; m_handled < m_sent.size(); ++m_handled) {
+        const Sent &batch = m_sent[m_handled];
+        if (batch.to != target || !host.handlesEditMenu)
+            continue;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (startsWith(batch.events, "%(EP)"))
+            host.text += clipboard->text();
+        else if (startsWith(batch.events, "%(EC)"))
+            clipboard->setText(host.selection);
+    }
+    return true;
+}
+
+QString FakeDesktop::title(platform::WindowId window)
+{
+    const auto it = m_windows.find(window);
+    return it == m_windows.end() ? QString() : it->second.title;
+}
+
+} // namespace zandle::testing

@@ -1,0 +1,75 @@
+// A desktop of windows that exist only in the test, behind the platform's desktop interface.
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <QString>
+
+#include <chrono>
+#include <map>
+#include <vector>
+
+namespace zandle::testing {
+
+// Stands in for the X11 desktop so that code insertion and the tools run
+// without a display server. Its windows are records: a title, whether they
+// take the focus and answer round trips, and, for a host window, what its
+// Edit menu does with the keys sent to it: "%(EP)" fetches our clipboard
+// text and adds it to the window's text, "%(EC)" puts the window's
+// selection on the clipboard. Keys are handled when waitProcessed() is
+// called for the window, as a real host handles them while we wait.
+class FakeDesktop : public platform::Desktop
+{
+public:
+    struct Window
+    {
+        QString title;
+        bool mapped = true;
+        bool takesFocus = true;      // activate() succeeds
+        bool answers = true;         // waitProcessed() gets its answer
+        bool handlesEditMenu = true; // pastes and copies as a host does
+        QString text;                // the code the host holds
+        QString selection;           // what its Edit > Copy copies
+    };
+
+    platform::WindowId add(Window window);
+    Window &window(platform::WindowId id) { return m_windows.at(id); }
+    // The window is destroyed: it has no title and is found no more.
+    void destroy(platform::WindowId id);
+    // Another program's window takes the focus.
+    void focusElsewhere() { m_active = ForeignWindow; }
+
+    // What the code under test did.
+    const std::vector<std::chrono::milliseconds> &activationTimeouts() const
+    {
+        return m_activationTimeouts;
+    }
+    const std::vector<std::chrono::milliseconds> &waitTimeouts() const { return m_waitTimeouts; }
+    // Every batch of keys sent, in order, and the window that had the focus.
+    struct Sent
+    {
+        platform::WindowId to;
+        std::vector<keys::KeyEvent> events;
+    };
+    const std::vector<Sent> &sent() const { return m_sent; }
+
+    std::optional<platform::WindowId> findTopLevel(const QString &caption) override;
+    bool activate(platform::WindowId window, std::chrono::milliseconds timeout) override;
+    std::optional<platform::WindowId> activeWindow() override;
+    void sendKeys(const std::vector<keys::KeyEvent> &events) override;
+    bool waitProcessed(platform::WindowId target, std::chrono::milliseconds timeout) override;
+    QString title(platform::WindowId window) override;
+
+    static constexpr platform::WindowId ForeignWindow = 0xF0F0;
+
+private:
+    std::map<platform::WindowId, Window> m_windows;
+    platform::WindowId m_next = 0x400001;
+    platform::WindowId m_active = 0;
+    std::vector<Sent> m_sent;
+    std::size_t m_handled = 0;
+    std::vector<std::chrono::milliseconds> m_activationTimeouts;
+    std::vector<std::chrono::milliseconds> m_waitTimeouts;
+};
+
+} // namespace zandle::testing

@@ -1,0 +1,86 @@
+// A tool's windows answered from a script, and a toolbox that only counts, for handler tests.
+#pragma once
+
+#include "shell/toolcontext.h"
+
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+namespace zandle::testing {
+
+// ToolUi that shows nothing: each message box and error report takes the
+// next answer of its script (Abort, or the escape answer No, when the script
+// is used up) and everything shown is written down.
+class ScriptedUi : public shell::ToolUi
+{
+public:
+    struct Box
+    {
+        QString prompt;
+        int style;
+        QString title;
+    };
+    struct Report
+    {
+        int number;
+        QString placeText;
+    };
+
+    std::deque<MsgBoxAnswer> boxAnswers;
+    std::deque<ReportAnswer> reportAnswers;
+    std::deque<QString> textAnswers;
+
+    std::vector<Box> boxes;
+    std::vector<Report> reports;
+    std::vector<QString> notices;
+    std::vector<int> helpTopics;
+    int busyPointers = 0;
+    int normalPointers = 0;
+
+    MsgBoxAnswer messageBox(const QString &prompt, int style, const QString &title) override
+    {
+        boxes.push_back({prompt, style, title});
+        return take(boxAnswers, MsgBoxAnswer::No);
+    }
+    void showNotice(const QString &text) override { notices.push_back(text); }
+    ReportAnswer reportError(const VbError &error, const QString &placeText) override
+    {
+        reports.push_back({error.number(), placeText});
+        return take(reportAnswers, ReportAnswer::Abort);
+    }
+    void showHelpTopic(int topic) override { helpTopics.push_back(topic); }
+    QString askText(const QString &, const QString &) override { return take(textAnswers, {}); }
+    void setBusyPointer() override { ++busyPointers; }
+    void setNormalPointer() override { ++normalPointers; }
+
+private:
+    template <typename T> static T take(std::deque<T> &script, T otherwise)
+    {
+        if (script.empty())
+            return otherwise;
+        T answer = script.front();
+        script.pop_front();
+        return answer;
+    }
+};
+
+// ToolboxActions that only count what tools asked of the toolbox.
+class CountingToolbox : public shell::ToolboxActions
+{
+public:
+    int clipButtonsDisabled = 0;
+    std::vector<shell::Panel> panelClicks;
+    int optionsOpened = 0;
+    int closed = 0;
+
+    void disableClipButtons() override { ++clipButtonsDisabled; }
+    void openOrClosePanel(shell::Panel panel) override { panelClicks.push_back(panel); }
+    QListWidget *panelList(shell::Panel) override { return nullptr; }
+    QLabel *inspectorLabel(int) override { return nullptr; }
+    void openOptions() override { ++optionsOpened; }
+    void closeToolbox() override { ++closed; }
+};
+
+} // namespace zandle::testing
