@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include <fcntl.h>
@@ -342,24 +343,34 @@ std::string readString(const std::filesystem::path &file, std::string_view secti
 std::vector<std::string> readKeys(const std::filesystem::path &file, std::string_view section)
 {
     std::vector<std::string> keys;
+    for (KeyValue &entry : readSection(file, section))
+        keys.push_back(std::move(entry.key));
+    return keys;
+}
+
+std::vector<KeyValue> readSection(const std::filesystem::path &file, std::string_view section)
+{
+    std::vector<KeyValue> entries;
     const FileBytes read = readFile(resolve(file));
     if (read.status != ReadStatus::Ok)
-        return keys;
+        return entries;
     const Document document(read.bytes);
     const auto body = document.section(argument(section));
     if (!body)
-        return keys;
+        return entries;
+    std::unordered_set<std::string> seen; // the names in one case, as sameName compares them
     for (std::size_t i = body->first + 1; i < body->second; ++i) {
         const Classified line = document.at(i);
         if (line.kind != Kind::Key)
             continue;
-        bool seen = false;
-        for (const std::string &known : keys)
-            seen = seen || sameName(known, line.name);
-        if (!seen)
-            keys.emplace_back(line.name);
+        std::string folded(line.name);
+        for (char &c : folded)
+            c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+        if (seen.insert(std::move(folded)).second)
+            entries.push_back(
+                {std::string(line.name), std::string(untilZero(unquoted(line.value)))});
     }
-    return keys;
+    return entries;
 }
 
 WriteResult writeString(const std::filesystem::path &file, std::string_view section,
