@@ -69,6 +69,7 @@ bool HostSession::start(const QStringList &addInEntries)
 
     if (!busNameHasOwner(QString::fromLatin1(ProbeAddIn::serviceName)) && !m_probe.publish())
         return false;
+    m_probe.forgetHost();
     m_process.start(qEnvironmentVariable("ZANDLE_DEVHOST"), {});
     if (!m_process.waitForStarted(10000))
         return false;
