@@ -151,6 +151,19 @@ void checkLength(const QDBusMessage &message, qsizetype index, const QString &te
                        .arg(most)};
 }
 
+// A menu item is changed (renamed, disabled, removed) only by the peer that
+// added it; the host's own windows change it without a call.
+void checkOwner(const AddInMenu &menu, int id, const QDBusMessage &message)
+{
+    const AddInMenu::Item *item = menu.item(id);
+    if (item && item->owner == message.service())
+        return;
+    throw BusError{s("org.freedesktop.DBus.Error.AccessDenied"),
+                   QStringLiteral("The menu item %1 belongs to the add-in that added it; only that "
+                                  "add-in may change or remove it.")
+                       .arg(id)};
+}
+
 // The bus library stops reading a connection while the messages it has read
 // and not yet freed pass a few tens of megabytes, and starts again from the
 // thread that frees the last of them: from this one, where Qt cannot switch
@@ -631,6 +644,7 @@ QDBusMessage ObjectModel::properties(const Target &t, const QDBusMessage &messag
                 return message.createReply(QVariant::fromValue(QDBusVariant(read(*iface, p))));
             if (!p.writable)
                 throw BusError{s("org.freedesktop.DBus.Error.PropertyReadOnly"), name};
+            checkOwner(m_session.addInMenu(), t.menuItem, message);
             const QVariant value = unwrap(args[2]);
             if (name == u"Caption" && value.metaType().id() == QMetaType::QString)
                 m_session.addInMenu().setCaption(t.menuItem, value.toString());
@@ -724,6 +738,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
             const Target item = resolve(args[0].toString());
             if (item.kind != Kind::MenuItem)
                 throw VbError(err::SubscriptOutOfRange);
+            checkOwner(menu, item.menuItem, message);
             menu.remove(item.menuItem);
             return done();
         }

@@ -293,6 +293,58 @@ private slots:
         QTRY_VERIFY(!captions().contains(QStringLiteral("Mine")));
     }
 
+    void onlyThePeerThatAddedAnItemChangesIt_data()
+    {
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("args"); // the item's path goes first for Remove
+        const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+        const QString item = QStringLiteral("VBIDE.MenuItem");
+        QTest::addRow("caption") << properties << "Set"
+                                 << QVariantList{item, QStringLiteral("Caption"),
+                                                 variant(QStringLiteral("Taken over"))};
+        QTest::addRow("enabled") << properties << "Set"
+                                 << QVariantList{item, QStringLiteral("Enabled"), variant(false)};
+        QTest::addRow("remove") << "VBIDE.MenuItems"
+                                << "Remove" << QVariantList{};
+    }
+
+    void onlyThePeerThatAddedAnItemChangesIt()
+    {
+        QFETCH(QString, interface);
+        QFETCH(QString, method);
+        QFETCH(QVariantList, args);
+        Peer owner(QStringLiteral("owner"));
+        Peer other(QStringLiteral("other"));
+        const QString items = QStringLiteral("/VBInstance/AddInMenu/MenuItems");
+        const QString mine = owner.object(items, QStringLiteral("VBIDE.MenuItems"),
+                                          QStringLiteral("Add"), {QStringLiteral("Mine")});
+        // The add-in's item and one of a peer: nobody else changes either.
+        const QString addIns =
+            other.object(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Item"), {0});
+        const QStringList before = captions();
+        for (const QString &item : {addIns, mine}) {
+            const bool remove = method == u"Remove";
+            const QDBusMessage refused = other.call(
+                remove ? items : item, interface, method,
+                remove ? QVariantList{QVariant::fromValue(QDBusObjectPath(item))} : args);
+            QCOMPARE(refused.errorName(),
+                     QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+        }
+        QCOMPARE(captions(), before);
+        for (const AddInMenu::Item &item : m_window->addInMenu().items())
+            QVERIFY(item.enabled);
+
+        // The owner may.
+        const bool remove = method == u"Remove";
+        const QDBusMessage taken =
+            owner.call(remove ? items : mine, interface, method,
+                       remove ? QVariantList{QVariant::fromValue(QDBusObjectPath(mine))} : args);
+        QCOMPARE(taken.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(captions().contains(QStringLiteral("Mine")),
+                 method != u"Remove" && args.value(1).toString() != u"Caption");
+    }
+
     void codePaneTextAndSelectionCountCrLf()
     {
         Peer peer(QStringLiteral("pane"));
