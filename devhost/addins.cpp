@@ -37,10 +37,8 @@ AddIns::AddIns(AddInLoader *loader, std::filesystem::path iniFile, QObject *pare
 
 AddIns::Entry *AddIns::find(const QString &progId)
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry &e) {
-        return e.progId.compare(progId, Qt::CaseInsensitive) == 0;
-    });
-    return it == m_entries.end() ? nullptr : &*it;
+    const auto it = m_index.constFind(progId.toCaseFolded());
+    return it == m_index.constEnd() ? nullptr : &m_entries[*it];
 }
 
 const AddIns::Entry *AddIns::entry(const QString &progId) const
@@ -52,16 +50,23 @@ AddIns::Entry &AddIns::ensure(const QString &progId)
 {
     if (Entry *e = find(progId))
         return *e;
+    m_index.insert(progId.toCaseFolded(), m_entries.size());
     m_entries.push_back({progId, State::Unloaded, {}});
     return m_entries.back();
 }
 
 QString AddIns::refresh()
 {
+    std::vector<zandle::profile::KeyValue> keys;
+    return refresh(keys);
+}
+
+QString AddIns::refresh(std::vector<zandle::profile::KeyValue> &keys)
+{
     QString problem;
-    QStringList keys;
     const QString path = pathText(m_iniFile);
     QFile file(path);
+    keys.clear();
     if (!file.exists()) {
         problem = tr("VB.INI was not found in %1, so there are no add-ins to list.")
                       .arg(pathText(m_iniFile.parent_path()));
@@ -70,40 +75,48 @@ QString AddIns::refresh()
                       .arg(path, file.errorString());
     } else {
         file.close();
-        for (const std::string &key : zandle::profile::readKeys(m_iniFile, section))
-            keys << zandle::fromAnsi(key);
+        keys = zandle::profile::readSection(m_iniFile, section);
     }
+    // One pass over the file's keys and one over the add-ins known before,
+    // each looked up by its name in one case.
     std::vector<Entry> listed;
-    for (const QString &key : keys)
-        if (Entry *e = find(key))
-            listed.push_back(*e);
-        else
-            listed.push_back({key, State::Unloaded, {}});
+    QHash<QString, std::size_t> index;
+    listed.reserve(keys.size());
+    for (const zandle::profile::KeyValue &key : keys) {
+        const QString progId = zandle::fromAnsi(key.key);
+        const QString folded = progId.toCaseFolded();
+        if (index.contains(folded))
+            continue;
+        index.insert(folded, listed.size());
+        const Entry *known = find(progId);
+        listed.push_back(known ? *known : Entry{progId, State::Unloaded, {}});
+    }
     // Add-ins that are in use stay in the list even when the file lost them.
     for (const Entry &e : m_entries) {
-        const bool kept = std::any_of(listed.begin(), listed.end(), [&](const Entry &l) {
-            return l.progId.compare(e.progId, Qt::CaseInsensitive) == 0;
-        });
-        if (!kept && e.state != State::Unloaded)
+        const QString folded = e.progId.toCaseFolded();
+        if (e.state != State::Unloaded && !index.contains(folded)) {
+            index.insert(folded, listed.size());
             listed.push_back(e);
+        }
     }
     m_entries = std::move(listed);
+    m_index = std::move(index);
     emit changed();
     return problem;
 }
 
 void AddIns::loadStartup()
 {
-    const QString problem = refresh();
+    std::vector<zandle::profile::KeyValue> keys;
+    const QString problem = refresh(keys);
     if (!problem.isEmpty()) {
         emit message(Severity::Info, problem);
         return;
     }
-    for (Entry &e : m_entries) {
-        const std::string value =
-            zandle::profile::readString(m_iniFile, section, ansi(e.progId), "0", 256);
-        if (value == "1" && e.state == State::Unloaded)
-            startLoad(e);
+    for (const zandle::profile::KeyValue &key : keys) {
+        Entry *e = find(zandle::fromAnsi(key.key));
+        if (e && key.value == "1" && e->state == State::Unloaded)
+            startLoad(*e);
     }
     emit changed();
 }

@@ -3,6 +3,9 @@
 
 #include "devhost/addinloader.h"
 
+#include "core/profile.h"
+
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -69,6 +72,7 @@ signals:
     void message(devhost::AddIns::Severity severity, const QString &text);
 
 private:
+    QString refresh(std::vector<zandle::profile::KeyValue> &keys);
     Entry &ensure(const QString &progId);
     Entry *find(const QString &progId);
     void startLoad(Entry &entry);
@@ -82,7 +86,8 @@ private:
     AddInLoader *m_loader;
     std::filesystem::path m_iniFile;
     std::vector<Entry> m_entries;
-    QSet<QString> m_tickedByUser; // loads to take back in VB.INI when they fail
+    QHash<QString, std::size_t> m_index; // entry of each name, case-folded
+    QSet<QString> m_tickedByUser;        // loads to take back in VB.INI when they fail
     bool m_closing = false;
 };
 

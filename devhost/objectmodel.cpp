@@ -5,6 +5,7 @@
 #include "devhost/linebreaks.h"
 #include "devhost/properties.h"
 
+#include "core/buslimits.h"
 #include "core/vberror.h"
 
 #include <QDBusArgument>
@@ -19,6 +20,8 @@
 
 #include <limits>
 #include <vector>
+
+#include <dbus/dbus.h>
 
 namespace devhost {
 
@@ -130,6 +133,49 @@ struct BusError
     throw BusError{s("org.freedesktop.DBus.Error.InvalidArgs"), what};
 }
 
+// A text argument no longer than a call may carry: a code window's text for
+// SetText, a name, caption, path or value for everything else.
+void checkLength(const QDBusMessage &message, qsizetype index, const QString &text)
+{
+    const bool code = message.member() == u"SetText";
+    const std::int64_t most = code ? zandle::bus::maxCodeChars : zandle::bus::maxNameChars;
+    if (text.size() <= most)
+        return;
+    throw BusError{s(zandle::bus::limitsExceededError),
+                   QStringLiteral("Argument %1 of %2 is a text of %3 characters; %4 may have at "
+                                  "most %5.")
+                       .arg(index + 1)
+                       .arg(message.member())
+                       .arg(text.size())
+                       .arg(code ? s("a code text") : s("a name, caption, path or value"))
+                       .arg(most)};
+}
+
+// A menu item is changed (renamed, disabled, removed) only by the peer that
+// added it; the host's own windows change it without a call.
+void checkOwner(const AddInMenu &menu, int id, const QDBusMessage &message)
+{
+    const AddInMenu::Item *item = menu.item(id);
+    if (item && item->owner == message.service())
+        return;
+    throw BusError{s("org.freedesktop.DBus.Error.AccessDenied"),
+                   QStringLiteral("The menu item %1 belongs to the add-in that added it; only that "
+                                  "add-in may change or remove it.")
+                       .arg(id)};
+}
+
+// The bus library stops reading a connection while the messages it has read
+// and not yet freed pass a few tens of megabytes, and starts again from the
+// thread that frees the last of them: from this one, where Qt cannot switch
+// the notifier of its own bus thread, so the host would never read another
+// call. Every call is answered at once here (too long a text is refused
+// before any work), so reading never needs to stop.
+void keepReadingTheBus(const QDBusConnection &bus)
+{
+    if (auto *connection = static_cast<DBusConnection *>(bus.internalPointer()))
+        dbus_connection_set_max_received_size(connection, std::numeric_limits<long>::max());
+}
+
 QString menuItemsPath()
 {
     return s("/VBInstance/AddInMenu/MenuItems");
@@ -209,21 +255,28 @@ QVariantList arguments(const QDBusMessage &message, const char *signature)
                 invalidArgs(QStringLiteral("argument %1 of %2 must be a string")
                                 .arg(i + 1)
                                 .arg(message.member()));
+            checkLength(message, i, v.toString());
             out << v;
             break;
         case 'o':
-            if (v.metaType() == QMetaType::fromType<QDBusObjectPath>())
+            if (v.metaType() == QMetaType::fromType<QDBusObjectPath>()) {
+                checkLength(message, i, v.value<QDBusObjectPath>().path());
                 out << QVariant(v.value<QDBusObjectPath>().path());
-            else if (v.metaType().id() == QMetaType::QString && v.toString().startsWith(u'/'))
+            } else if (v.metaType().id() == QMetaType::QString && v.toString().startsWith(u'/')) {
+                checkLength(message, i, v.toString());
                 out << v;
-            else
+            } else
                 invalidArgs(QStringLiteral("argument %1 of %2 must be an object path")
                                 .arg(i + 1)
                                 .arg(message.member()));
             break;
-        default:
-            out << unwrap(v);
+        default: {
+            const QVariant value = unwrap(v);
+            if (value.metaType().id() == QMetaType::QString)
+                checkLength(message, i, value.toString());
+            out << value;
             break;
+        }
         }
     }
     return out;
@@ -353,8 +406,10 @@ ObjectModel::~ObjectModel()
 
 bool ObjectModel::publish()
 {
-    return m_bus.isConnected() &&
-           m_bus.registerVirtualObject(QString::fromLatin1(applicationPath), this,
+    if (!m_bus.isConnected())
+        return false;
+    keepReadingTheBus(m_bus);
+    return m_bus.registerVirtualObject(QString::fromLatin1(applicationPath), this,
                                        QDBusConnection::SubPath) &&
            m_bus.registerVirtualObject(s("/Projects"), this, QDBusConnection::SubPath);
 }
@@ -589,6 +644,7 @@ QDBusMessage ObjectModel::properties(const Target &t, const QDBusMessage &messag
                 return message.createReply(QVariant::fromValue(QDBusVariant(read(*iface, p))));
             if (!p.writable)
                 throw BusError{s("org.freedesktop.DBus.Error.PropertyReadOnly"), name};
+            checkOwner(m_session.addInMenu(), t.menuItem, message);
             const QVariant value = unwrap(args[2]);
             if (name == u"Caption" && value.metaType().id() == QMetaType::QString)
                 m_session.addInMenu().setCaption(t.menuItem, value.toString());
@@ -683,6 +739,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
             const Target item = resolve(args[0].toString());
             if (item.kind != Kind::MenuItem)
                 throw VbError(err::SubscriptOutOfRange);
+            checkOwner(menu, item.menuItem, message);
             menu.remove(item.menuItem);
             return done();
         }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <list>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include <fcntl.h>
@@ -393,6 +394,14 @@ std::vector<std::string> readKeys(const std::filesystem::path &file, std::string
     return text::readKeys(read.bytes, section);
 }
 
+std::vector<KeyValue> readSection(const std::filesystem::path &file, std::string_view section)
+{
+    const FileBytes read = readFile(resolve(file));
+    if (read.status != ReadStatus::Ok)
+        return {};
+    return text::readSection(read.bytes, section);
+}
+
 WriteResult writeString(const std::filesystem::path &file, std::string_view section,
                         std::string_view key, std::string_view value)
 {
@@ -449,21 +458,31 @@ std::string readString(std::string_view bytes, std::string_view section, std::st
 std::vector<std::string> readKeys(std::string_view bytes, std::string_view section)
 {
     std::vector<std::string> keys;
+    for (KeyValue &entry : readSection(bytes, section))
+        keys.push_back(std::move(entry.key));
+    return keys;
+}
+
+std::vector<KeyValue> readSection(std::string_view bytes, std::string_view section)
+{
+    std::vector<KeyValue> entries;
     const Document document(bytes);
     const auto body = document.section(argument(section));
     if (!body)
-        return keys;
+        return entries;
+    std::unordered_set<std::string> seen; // the names in one case, as sameName compares them
     for (std::size_t i = body->first + 1; i < body->second; ++i) {
         const Classified line = document.at(i);
         if (line.kind != Kind::Key)
             continue;
-        bool seen = false;
-        for (const std::string &known : keys)
-            seen = seen || sameName(known, line.name);
-        if (!seen)
-            keys.emplace_back(line.name);
+        std::string folded(line.name);
+        for (char &c : folded)
+            c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+        if (seen.insert(std::move(folded)).second)
+            entries.push_back(
+                {std::string(line.name), std::string(untilZero(unquoted(line.value)))});
     }
-    return keys;
+    return entries;
 }
 
 Edit writeString(std::string_view bytes, std::string_view section, std::string_view key,

@@ -39,6 +39,18 @@ std::string readString(const std::filesystem::path &file, std::string_view secti
 // The key names of a section, in file order, each once (first spelling).
 std::vector<std::string> readKeys(const std::filesystem::path &file, std::string_view section);
 
+struct KeyValue
+{
+    std::string key;
+    std::string value;
+};
+
+// The keys of a section with their values, in file order, each key once: its
+// first spelling with the value of its first line, read as readString reads
+// it but without a length limit. The file is read once, so the cost grows
+// with the file alone; empty when the file or section is missing.
+std::vector<KeyValue> readSection(const std::filesystem::path &file, std::string_view section);
+
 struct WriteResult
 {
     bool ok = false;
@@ -71,6 +83,8 @@ std::string readString(std::string_view bytes, std::string_view section, std::st
                        std::string_view defaultValue, std::size_t bufferSize);
 
 std::vector<std::string> readKeys(std::string_view bytes, std::string_view section);
+
+std::vector<KeyValue> readSection(std::string_view bytes, std::string_view section);
 
 struct Edit
 {

@@ -1,13 +1,20 @@
 // Connection and disconnection of hosts, and the peer check on every call.
 #include "connector.h"
 
+#include "core/buslimits.h"
 #include "core/vberror.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
+
+#include <dbus/dbus.h>
 
 namespace zandle::host {
 
@@ -18,11 +25,26 @@ QString hostError(const VbError &error)
     return QStringLiteral("VBIDE.Error.E%1").arg(error.number());
 }
 
+QString str(const char *s)
+{
+    return QString::fromLatin1(s);
+}
+
+// The bus library stops reading a connection while the messages it has read
+// and not yet freed pass a few tens of megabytes, and starts again from the
+// thread that frees the last of them: from this one, where Qt cannot switch
+// the notifier of its own bus thread, so the add-in would never read another
+// call. Every call is answered at once here, so reading never needs to stop.
+void keepReadingTheBus(const QDBusConnection &bus)
+{
+    if (auto *connection = static_cast<DBusConnection *>(bus.internalPointer()))
+        dbus_connection_set_max_received_size(connection, std::numeric_limits<long>::max());
+}
+
 } // namespace
 
 Connector::Connector(QDBusConnection bus, QObject *parent)
-    : QObject(parent), m_bus(std::move(bus)),
-      m_watcher(new QDBusServiceWatcher(this))
+    : QObject(parent), m_bus(std::move(bus)), m_watcher(new QDBusServiceWatcher(this))
 {
     m_watcher->setConnection(m_bus);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
@@ -33,7 +55,8 @@ Connector::Connector(QDBusConnection bus, QObject *parent)
                 // The host went away without disconnecting: nothing to ask
                 // of it any more, but the windows still close.
                 Q_EMIT closeAllWindows();
-                forget(service);
+                take(service);
+                forgotten(service);
             });
 }
 
@@ -45,9 +68,11 @@ bool Connector::publish(QString *error)
         *error = QStringLiteral("There is no session bus: %1").arg(m_bus.lastError().message());
         return false;
     }
+    keepReadingTheBus(m_bus);
     if (!m_bus.registerObject(QString::fromLatin1(objectPath), this,
                               QDBusConnection::ExportScriptableSlots)) {
-        *error = QStringLiteral("The object %1 could not be exported.").arg(QLatin1String(objectPath));
+        *error =
+            QStringLiteral("The object %1 could not be exported.").arg(QLatin1String(objectPath));
         return false;
     }
     const auto reply = m_bus.interface()->registerService(
@@ -78,8 +103,46 @@ bool Connector::refuseUnlessConnected(const char *method)
     return true;
 }
 
+HostInstance Connector::instance(const QString &service, const QDBusObjectPath &application)
+{
+    QPointer<Connector> self(this);
+    return HostInstance{service, application, [self, service] {
+                            // Told from inside a call that is still unwinding:
+                            // the windows close once it has.
+                            if (self)
+                                QTimer::singleShot(0, self.data(), [self, service] {
+                                    if (self)
+                                        self->hostStoppedAnswering(service);
+                                });
+                        }};
+}
+
+void Connector::ask(const HostInstance &host, const QString &path, const char *interface,
+                    const char *method, const QVariantList &args, Answer answer, Failure failure)
+{
+    const HostClient client(m_bus, host);
+    auto *watcher = new QDBusPendingCallWatcher(
+        client.callLater(path, str(interface), str(method), args), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [watcher, answer = std::move(answer), failure = std::move(failure)] {
+                watcher->deleteLater();
+                const QDBusMessage reply = watcher->reply();
+                if (reply.type() == QDBusMessage::ReplyMessage)
+                    answer(reply.arguments().value(0));
+                else
+                    failure(HostClient::errorOf(reply));
+            });
+}
+
 void Connector::ConnectAddIn(const QString &host, const QDBusObjectPath &application)
 {
+    if (host.size() > bus::maxNameChars || application.path().size() > bus::maxNameChars) {
+        sendErrorReply(QString::fromLatin1(bus::limitsExceededError),
+                       QStringLiteral("ConnectAddIn takes a bus name and an object path, not "
+                                      "texts of %1 characters.")
+                           .arg(std::max(host.size(), application.path().size())));
+        return;
+    }
     // The host hands over its own application object; a peer cannot connect
     // the add-in to somebody else's host.
     if (calledFromDBus() && host != message().service()) {
@@ -87,33 +150,71 @@ void Connector::ConnectAddIn(const QString &host, const QDBusObjectPath &applica
                        QStringLiteral("ConnectAddIn must name the calling host itself."));
         return;
     }
-    if (connectionOf(host)) {
+    if (connectionOf(host) || m_connecting.contains(host)) {
         sendErrorReply(QDBusError::Failed, QStringLiteral("This host is connected already."));
         return;
     }
-    Connection connection;
-    connection.host = HostInstance{host, application};
-    try {
-        const HostClient client(m_bus, connection.host);
-        connection.menuItems = client.addInMenuItems();
-        connection.menuItem = client.addMenuItem(connection.menuItems, QString::fromUtf8(menuCaption));
-        connection.clickCookie = client.connectClickEvents(
-            connection.menuItem, QDBusObjectPath(QString::fromLatin1(objectPath)));
-    } catch (const VbError &error) {
-        // A half-made connection leaves no item behind in the host's menu.
-        if (!connection.menuItem.path().isEmpty()) {
-            try {
-                HostClient(m_bus, connection.host).removeMenuItem(connection.menuItems, connection.menuItem);
-            } catch (const VbError &) {
-            }
-        }
-        if (calledFromDBus())
-            sendErrorReply(hostError(error), QString::fromStdString(error.description()));
-        return;
+    // The host gets its answer once its menu item is in place; meanwhile
+    // the add-in serves everybody else.
+    QDBusMessage request;
+    if (calledFromDBus()) {
+        setDelayedReply(true);
+        request = message();
     }
+    m_connecting << host;
+    auto connection = std::make_shared<Connection>();
+    connection->host = instance(host, application);
+    const Failure fail = [this, connection, request](const VbError &error) {
+        m_connecting.removeOne(connection->host.service);
+        // A half-made connection leaves no item behind in the host's menu.
+        if (!connection->menuItem.path().isEmpty())
+            dropMenuItem(*connection);
+        if (request.type() == QDBusMessage::MethodCallMessage)
+            m_bus.send(request.createErrorReply(hostError(error),
+                                                QString::fromStdString(error.description())));
+    };
+    const auto toPath = [](const QVariant &value, QDBusObjectPath &out) {
+        if (!value.canConvert<QDBusObjectPath>())
+            return false;
+        out = value.value<QDBusObjectPath>();
+        return true;
+    };
+    ask(
+        connection->host, application.path(), "VBIDE.Application", "AddInMenuItems", {},
+        [=, this](const QVariant &items) {
+            if (!toPath(items, connection->menuItems))
+                return fail(VbError(err::TypeMismatch));
+            ask(
+                connection->host, connection->menuItems.path(), "VBIDE.MenuItems", "Add",
+                {QString::fromUtf8(menuCaption)},
+                [=, this](const QVariant &item) {
+                    if (!toPath(item, connection->menuItem))
+                        return fail(VbError(err::TypeMismatch));
+                    ask(
+                        connection->host, connection->menuItem.path(), "VBIDE.MenuItem",
+                        "ConnectEvents", {QVariant::fromValue(QDBusObjectPath(str(objectPath)))},
+                        [=, this](const QVariant &cookie) {
+                            bool ok = false;
+                            connection->clickCookie = cookie.toInt(&ok);
+                            if (!ok)
+                                return fail(VbError(err::TypeMismatch));
+                            m_connecting.removeOne(connection->host.service);
+                            finishConnect(*connection, request);
+                        },
+                        fail);
+                },
+                fail);
+        },
+        fail);
+}
+
+void Connector::finishConnect(const Connection &connection, const QDBusMessage &request)
+{
     m_connections.push_back(connection);
     m_current = connection.host;
-    m_watcher->addWatchedService(host);
+    m_watcher->addWatchedService(connection.host.service);
+    if (request.type() == QDBusMessage::MethodCallMessage)
+        m_bus.send(request.createReply());
 }
 
 void Connector::AfterClick()
@@ -133,31 +234,86 @@ void Connector::DisconnectAddIn(int mode)
     if (refuseUnlessConnected("DisconnectAddIn"))
         return;
     const QString service = calledFromDBus() ? message().service() : m_current.service;
-    Connection *connection = connectionOf(service);
-    if (!connection)
+    const std::optional<Connection> held = take(service);
+    if (!held)
         return;
     Q_EMIT closeAllWindows();
-    const Connection held = *connection;
-    try {
-        const HostClient client(m_bus, held.host);
-        client.disconnectClickEvents(held.menuItem, held.clickCookie);
-        client.removeMenuItem(held.menuItems, held.menuItem);
-    } catch (const VbError &error) {
-        forget(service);
-        if (calledFromDBus())
-            sendErrorReply(hostError(error), QString::fromStdString(error.description()));
-        return;
+    QDBusMessage request;
+    if (calledFromDBus()) {
+        setDelayedReply(true);
+        request = message();
     }
-    forget(service);
+    const Failure fail = [this, service, request](const VbError &error) {
+        if (request.type() == QDBusMessage::MethodCallMessage)
+            m_bus.send(request.createErrorReply(hostError(error),
+                                                QString::fromStdString(error.description())));
+        forgotten(service);
+    };
+    ask(
+        held->host, held->menuItem.path(), "VBIDE.MenuItem", "DisconnectEvents",
+        {held->clickCookie},
+        [=, this](const QVariant &) {
+            ask(
+                held->host, held->menuItems.path(), "VBIDE.MenuItems", "Remove",
+                {QVariant::fromValue(held->menuItem)},
+                [=, this](const QVariant &) {
+                    if (request.type() == QDBusMessage::MethodCallMessage)
+                        m_bus.send(request.createReply());
+                    forgotten(service);
+                },
+                fail);
+        },
+        fail);
 }
 
-void Connector::forget(const QString &service)
+void Connector::hostStoppedAnswering(const QString &service)
 {
-    m_watcher->removeWatchedService(service);
-    std::erase_if(m_connections, [&](const Connection &c) { return c.host.service == service; });
+    const std::optional<Connection> held = take(service);
+    if (!held)
+        return;
+    // As on DisconnectAddIn, but nothing waits for the host: should it come
+    // back, it takes the item away; should it not, nobody waits on it.
+    Q_EMIT closeAllWindows();
+    dropMenuItem(*held);
+    forgotten(service);
+}
+
+void Connector::dropMenuItem(const Connection &connection)
+{
+    const auto send = [&](const QString &path, const char *interface, const char *method,
+                          const QVariantList &args) {
+        QDBusMessage call = QDBusMessage::createMethodCall(connection.host.service, path,
+                                                           str(interface), str(method));
+        call.setArguments(args);
+        call.setAutoStartService(false);
+        m_bus.send(call);
+    };
+    if (connection.clickCookie != 0)
+        send(connection.menuItem.path(), "VBIDE.MenuItem", "DisconnectEvents",
+             {connection.clickCookie});
+    send(connection.menuItems.path(), "VBIDE.MenuItems", "Remove",
+         {QVariant::fromValue(connection.menuItem)});
+}
+
+std::optional<Connector::Connection> Connector::take(const QString &service)
+{
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(),
+                                    [&](const Connection &c) { return c.host.service == service; });
+    if (found == m_connections.end())
+        return std::nullopt;
+    Connection held = *found;
+    m_connections.erase(found);
     if (m_current.service == service)
         m_current = m_connections.empty() ? HostInstance{} : m_connections.back().host;
-    if (m_connections.empty())
+    return held;
+}
+
+void Connector::forgotten(const QString &service)
+{
+    // The same host may have connected again meanwhile.
+    if (!connectionOf(service))
+        m_watcher->removeWatchedService(service);
+    if (m_connections.empty() && m_connecting.isEmpty())
         Q_EMIT lastHostGone();
 }
 

@@ -6,7 +6,10 @@
 #include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QObject>
+#include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QDBusServiceWatcher;
@@ -17,8 +20,11 @@ namespace zandle::host {
 // host's Add-Ins menu and connects its clicks, AfterClick asks for the
 // toolbox, DisconnectAddIn closes every window and takes the item away.
 // Only a host that connected may call the other two; any other peer gets an
-// access error. A host that leaves the bus counts as disconnected. What the
-// windows are and how they close is left to the signals' receivers.
+// access error. A host that leaves the bus counts as disconnected, and so
+// does a host that stops answering: no call into a host is ever waited for
+// here, ConnectAddIn and DisconnectAddIn answer once the host has answered
+// their calls (or the bound for its answers has passed). What the windows
+// are and how they close is left to the signals' receivers.
 class Connector : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -63,13 +69,26 @@ private:
         QDBusObjectPath menuItem;
         int clickCookie = 0;
     };
+    using Answer = std::function<void(const QVariant &)>;
+    using Failure = std::function<void(const VbError &)>;
 
     Connection *connectionOf(const QString &service);
     bool refuseUnlessConnected(const char *method);
-    void forget(const QString &service);
+    // Calls the host and goes on with its answer's first value, or with the
+    // failure, from the event loop.
+    void ask(const HostInstance &host, const QString &path, const char *interface,
+             const char *method, const QVariantList &args, Answer answer, Failure failure);
+    HostInstance instance(const QString &service, const QDBusObjectPath &application);
+    void finishConnect(const Connection &connection, const QDBusMessage &request);
+    void hostStoppedAnswering(const QString &service);
+    // Takes the host's item away without waiting for its answer.
+    void dropMenuItem(const Connection &connection);
+    std::optional<Connection> take(const QString &service);
+    void forgotten(const QString &service);
 
     QDBusConnection m_bus;
     std::vector<Connection> m_connections;
+    QStringList m_connecting; // hosts whose ConnectAddIn is under way
     HostInstance m_current;
     QDBusServiceWatcher *m_watcher;
 };

@@ -2,6 +2,7 @@
 #include "hostclient.h"
 
 #include "core/vberror.h"
+#include "platform/eventwait.h"
 
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -10,11 +11,17 @@ namespace zandle::host {
 
 namespace {
 
-constexpr int callTimeoutMs = 10000;
 constexpr int remoteServerUnavailable = 462;
 const QString hostErrorPrefix = QStringLiteral("VBIDE.Error.E");
 
-[[noreturn]] void raise(const QDBusMessage &reply)
+QString str(const char *s)
+{
+    return QString::fromLatin1(s);
+}
+
+} // namespace
+
+VbError HostClient::errorOf(const QDBusMessage &reply)
 {
     const QString name = reply.errorName();
     if (name.startsWith(hostErrorPrefix)) {
@@ -23,27 +30,41 @@ const QString hostErrorPrefix = QStringLiteral("VBIDE.Error.E");
         if (ok) {
             const QString text = reply.errorMessage();
             if (text.isEmpty())
-                throw VbError(number);
-            throw VbError(number, text.toStdString());
+                return VbError(number);
+            return VbError(number, text.toStdString());
         }
     }
-    if (name == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")
-        || name == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface")
-        || name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject"))
-        throw VbError(err::ObjectDoesntSupport);
+    if (name == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") ||
+        name == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface") ||
+        name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject"))
+        return VbError(err::ObjectDoesntSupport);
     if (name == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
-        throw VbError(err::InvalidPropertyValue);
-    throw VbError(remoteServerUnavailable,
-                  "The remote server machine does not exist or is unavailable");
+        return VbError(err::InvalidPropertyValue);
+    return VbError(remoteServerUnavailable,
+                   "The remote server machine does not exist or is unavailable");
 }
 
-QString str(const char *s) { return QString::fromLatin1(s); }
-
-} // namespace
+bool HostClient::isSilence(const QDBusMessage &reply)
+{
+    return reply.type() != QDBusMessage::ReplyMessage &&
+           (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+            reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"));
+}
 
 HostClient::HostClient(QDBusConnection bus, HostInstance instance)
     : m_bus(std::move(bus)), m_instance(std::move(instance))
 {
+}
+
+QDBusPendingCall HostClient::callLater(const QString &path, const QString &interface,
+                                       const QString &method, const QVariantList &args) const
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(m_instance.service, path, interface, method);
+    message.setArguments(args);
+    // The host's unique name: a host that has gone is never started again.
+    message.setAutoStartService(false);
+    return m_bus.asyncCall(message, static_cast<int>(answerTimeout.count()));
 }
 
 QVariant HostClient::call(const QString &path, const QString &interface, const QString &method,
@@ -51,12 +72,17 @@ QVariant HostClient::call(const QString &path, const QString &interface, const Q
 {
     if (m_instance.isNull())
         throw VbError(err::ObjectVariableNotSet);
-    QDBusMessage message = QDBusMessage::createMethodCall(m_instance.service, path, interface, method);
-    message.setArguments(args);
-    const QDBusMessage reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        raise(reply);
-    return reply.arguments().isEmpty() ? QVariant() : reply.arguments().constFirst();
+    const QDBusPendingCall pending = callLater(path, interface, method, args);
+    // The bus gives NoReply once the bound has passed; the wait's own bound
+    // only matters if it never does.
+    platform::waitFor([&] { return pending.isFinished(); },
+                      answerTimeout + std::chrono::seconds(1));
+    const QDBusMessage reply = pending.isFinished() ? pending.reply() : QDBusMessage();
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return reply.arguments().isEmpty() ? QVariant() : reply.arguments().constFirst();
+    if ((!pending.isFinished() || isSilence(reply)) && m_instance.stoppedAnswering)
+        m_instance.stoppedAnswering();
+    throw errorOf(reply);
 }
 
 QDBusObjectPath HostClient::callPath(const QString &path, const QString &interface,
@@ -78,7 +104,8 @@ QDBusObjectPath HostClient::addMenuItem(const QDBusObjectPath &items, const QStr
     return callPath(items.path(), str("VBIDE.MenuItems"), str("Add"), {caption});
 }
 
-int HostClient::connectClickEvents(const QDBusObjectPath &item, const QDBusObjectPath &handler) const
+int HostClient::connectClickEvents(const QDBusObjectPath &item,
+                                   const QDBusObjectPath &handler) const
 {
     bool ok = false;
     const int cookie = call(item.path(), str("VBIDE.MenuItem"), str("ConnectEvents"),
@@ -108,7 +135,8 @@ QString HostClient::hostWindowCaption() const
     return property(first.path(), str("VBIDE.Window"), str("Caption")).toString();
 }
 
-QVariant HostClient::property(const QString &path, const QString &interface, const QString &name) const
+QVariant HostClient::property(const QString &path, const QString &interface,
+                              const QString &name) const
 {
     return call(path, str("org.freedesktop.DBus.Properties"), str("Get"), {interface, name})
         .value<QDBusVariant>()

@@ -3,29 +3,56 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QString>
 #include <QVariant>
+
+#include <chrono>
+#include <functional>
+
+namespace zandle {
+class VbError;
+}
 
 namespace zandle::host {
 
 // The host application object: the host's unique bus name and the path of
-// its application object.
+// its application object, and whom to tell when the host stops answering.
 struct HostInstance
 {
     QString service;
     QDBusObjectPath path;
+    // Called when a call into the host went unanswered within the bound;
+    // whoever keeps the connection then treats the host as gone.
+    std::function<void()> stoppedAnswering = {};
 
     bool isNull() const { return service.isEmpty(); }
 };
 
-// Calls the operations of the host's object model by their roles. Every call
-// blocks until the host answers (the host never blocks on the add-in) and
-// raises VbError on failure: the host's own error numbers as it gives them,
-// 462 when the host has gone from the bus or does not answer in time.
+// Calls the operations of the host's object model by their roles. A call
+// waits for the host's answer with the add-in's events running, so that its
+// windows and other peers are served meanwhile, and for answerTimeout at the
+// most: a host that does not answer by then is reported as gone
+// (HostInstance::stoppedAnswering). Failures raise VbError: the host's own
+// error numbers as it gives them, 462 when the host has gone from the bus or
+// does not answer in time.
 class HostClient
 {
 public:
+    // Every healthy host answers within milliseconds; this is the bound after
+    // which it counts as gone.
+    static constexpr std::chrono::milliseconds answerTimeout{5000};
+
     HostClient(QDBusConnection bus, HostInstance instance);
+
+    // A call that answers later, with the same bound, for callers that must
+    // not wait at all.
+    QDBusPendingCall callLater(const QString &path, const QString &interface, const QString &method,
+                               const QVariantList &args = {}) const;
+    // The failure an error answer stands for.
+    static VbError errorOf(const QDBusMessage &reply);
+    // Whether an error answer means the host did not answer in time.
+    static bool isSilence(const QDBusMessage &reply);
 
     const HostInstance &instance() const { return m_instance; }
 
@@ -55,8 +82,8 @@ public:
     QVariant property(const QString &path, const QString &interface, const QString &name) const;
 
 private:
-    QDBusObjectPath callPath(const QString &path, const QString &interface,
-                             const QString &method, const QVariantList &args = {}) const;
+    QDBusObjectPath callPath(const QString &path, const QString &interface, const QString &method,
+                             const QVariantList &args = {}) const;
 
     QDBusConnection m_bus;
     HostInstance m_instance;

@@ -120,6 +120,29 @@ TEST(ReadKeys, FirstSectionKeysOnceInFileOrder)
     EXPECT_EQ(readKeys(file, "z"), (std::vector<std::string>{"b", "A"}));
 }
 
+TEST(ReadSection, FirstSectionKeysOnceWithTheValuesReadStringGives)
+{
+    TempFolder folder;
+    const fs::path file = folder / "a.ini";
+    using namespace std::string_literals;
+    writeBytes(file, "[Z]\nb = \"1\" \nA=2\nB=3\nno equals\nq='x'\nn=a\0b\nlong="s +
+                         std::string(300, 'v') + "\n[z]\ne=7\n");
+    const std::vector<KeyValue> entries = readSection(file, " z ");
+    std::vector<std::string> keys;
+    for (const KeyValue &entry : entries) {
+        keys.push_back(entry.key);
+        if (entry.key != "long") {
+            EXPECT_EQ(entry.value, readString(file, "Z", entry.key, "dflt", 256)) << entry.key;
+        }
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"b", "A", "q", "n", "long"}));
+    EXPECT_EQ(entries[0].value, "1");
+    EXPECT_EQ(entries[3].value, "a");
+    EXPECT_EQ(entries[4].value, std::string(300, 'v')); // no buffer to end it
+    EXPECT_TRUE(readSection(file, "missing").empty());
+    EXPECT_TRUE(readSection(folder / "none.ini", "Z").empty());
+}
+
 struct WriteCase
 {
     const char *name;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace devhost;
 using devhost::testing::FakeLoader;
 
@@ -176,6 +179,46 @@ TEST_F(AddInList, startLoadsOnlyTheAddInsSetToOne)
     loader.answerLoaded(QStringLiteral("TheZandle.Connector"));
     EXPECT_EQ(state("thezandle.connector"), AddIns::State::Loaded);
     EXPECT_EQ(state("Other.AddIn"), AddIns::State::Unloaded);
+}
+
+// Start-up reads VB.INI once, whatever the number of add-ins it lists: the
+// opens of the file are counted as the kernel reports them (each with its
+// close, so that the kernel does not fold repeated opens into one).
+TEST_F(AddInList, startReadsTheListOnceHoweverLongItIs)
+{
+    QByteArray bytes = "[Add-Ins32]\r\n";
+    QStringList wanted;
+    for (int i = 0; i < 500; ++i) {
+        const QString progId = QStringLiteral("Many.AddIn%1").arg(i);
+        const bool load = i % 100 == 7;
+        bytes += (progId + (load ? QStringLiteral("=1\r\n") : QStringLiteral("=0\r\n"))).toLatin1();
+        if (load)
+            wanted << progId;
+    }
+    bytes += "many.addin7=0\r\nMANY.ADDIN8=1\r\n"; // repeated keys: the first line holds
+    writeBytes(ini, bytes);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(
+        inotify_add_watch(watch, QFile::encodeName(ini).constData(), IN_OPEN | IN_CLOSE_NOWRITE),
+        0);
+
+    addIns->loadStartup();
+
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char *at = buffer; at < buffer + got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_LE(opens, 2); // whether it can be read, then the list itself
+    EXPECT_EQ(loader.loads, wanted);
+    EXPECT_EQ(addIns->entries().size(), 500u);
+    EXPECT_EQ(state("MANY.ADDIN7"), AddIns::State::Loading);
+    EXPECT_EQ(state("Many.AddIn8"), AddIns::State::Unloaded);
 }
 
 TEST_F(AddInList, tickingLoadsAndWritesOneClearingUnloadsAndWritesZero)

@@ -6,6 +6,8 @@
 #include "devhost/mainwindow.h"
 #include "devhost/objectmodel.h"
 
+#include "core/buslimits.h"
+
 #include <QAction>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -367,6 +369,58 @@ private slots:
         QTRY_VERIFY(!captions().contains(QStringLiteral("Mine")));
     }
 
+    void onlyThePeerThatAddedAnItemChangesIt_data()
+    {
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("args"); // the item's path goes first for Remove
+        const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+        const QString item = QStringLiteral("VBIDE.MenuItem");
+        QTest::addRow("caption") << properties << "Set"
+                                 << QVariantList{item, QStringLiteral("Caption"),
+                                                 variant(QStringLiteral("Taken over"))};
+        QTest::addRow("enabled") << properties << "Set"
+                                 << QVariantList{item, QStringLiteral("Enabled"), variant(false)};
+        QTest::addRow("remove") << "VBIDE.MenuItems"
+                                << "Remove" << QVariantList{};
+    }
+
+    void onlyThePeerThatAddedAnItemChangesIt()
+    {
+        QFETCH(QString, interface);
+        QFETCH(QString, method);
+        QFETCH(QVariantList, args);
+        Peer owner(QStringLiteral("owner"));
+        Peer other(QStringLiteral("other"));
+        const QString items = QStringLiteral("/VBInstance/AddInMenu/MenuItems");
+        const QString mine = owner.object(items, QStringLiteral("VBIDE.MenuItems"),
+                                          QStringLiteral("Add"), {QStringLiteral("Mine")});
+        // The add-in's item and one of a peer: nobody else changes either.
+        const QString addIns =
+            other.object(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Item"), {0});
+        const QStringList before = captions();
+        for (const QString &item : {addIns, mine}) {
+            const bool remove = method == u"Remove";
+            const QDBusMessage refused = other.call(
+                remove ? items : item, interface, method,
+                remove ? QVariantList{QVariant::fromValue(QDBusObjectPath(item))} : args);
+            QCOMPARE(refused.errorName(),
+                     QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+        }
+        QCOMPARE(captions(), before);
+        for (const AddInMenu::Item &item : m_window->addInMenu().items())
+            QVERIFY(item.enabled);
+
+        // The owner may.
+        const bool remove = method == u"Remove";
+        const QDBusMessage taken =
+            owner.call(remove ? items : mine, interface, method,
+                       remove ? QVariantList{QVariant::fromValue(QDBusObjectPath(mine))} : args);
+        QCOMPARE(taken.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(captions().contains(QStringLiteral("Mine")),
+                 method != u"Remove" && args.value(1).toString() != u"Caption");
+    }
+
     void codePaneTextAndSelectionCountCrLf()
     {
         Peer peer(QStringLiteral("pane"));
@@ -413,6 +467,138 @@ private slots:
                                 .toString();
         QVERIFY(xml.contains(QStringLiteral("<interface name=\"VBIDE.Application\">")));
         QVERIFY(xml.contains(QStringLiteral("<node name=\"AddInMenu\"/>")));
+    }
+
+    void tooLongTextsAreRefusedAndTheHostGoesOnAnswering_data()
+    {
+        // Where the call goes, what it is, which argument is the long text,
+        // how long it is and the error expected.
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("before");
+        QTest::addColumn<QVariantList>("after");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QString>("error");
+        const QString limits = QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded");
+        const qint64 code = zandle::bus::maxCodeChars;
+        const qint64 name = zandle::bus::maxNameChars;
+        const QString pane = QStringLiteral("VBIDE.CodePane");
+        const QString form = QStringLiteral("VBIDE.Form");
+        const QString setText = QStringLiteral("SetText");
+        QTest::addRow("code_one_past_the_limit")
+            << "pane" << pane << setText << QVariantList{} << QVariantList{} << code + 1 << limits;
+        QTest::addRow("code_of_a_hundred_megabytes")
+            << "pane" << pane << setText << QVariantList{} << QVariantList{} << qint64{100'000'000}
+            << limits;
+        QTest::addRow("a_hundred_megabytes_to_a_method_there_is_not")
+            << "app"
+            << "VBIDE.Application"
+            << "NoSuchMethod" << QVariantList{} << QVariantList{} << qint64{100'000'000}
+            << "org.freedesktop.DBus.Error.UnknownMethod";
+        QTest::addRow("menu_caption")
+            << "items"
+            << "VBIDE.MenuItems"
+            << "Add" << QVariantList{} << QVariantList{} << name + 1 << limits;
+        QTest::addRow("menu_caption_through_properties")
+            << "item"
+            << "org.freedesktop.DBus.Properties"
+            << "Set" << QVariantList{QStringLiteral("VBIDE.MenuItem"), QStringLiteral("Caption")}
+            << QVariantList{} << name + 1 << limits;
+        QTest::addRow("project_path")
+            << "app"
+            << "VBIDE.Application"
+            << "OpenProject" << QVariantList{} << QVariantList{} << name + 1 << limits;
+        QTest::addRow("save_as_path")
+            << "project"
+            << "VBIDE.Project"
+            << "SaveAs" << QVariantList{} << QVariantList{} << name + 1 << limits;
+        QTest::addRow("property_name") << "form" << form << "SetProperty" << QVariantList{}
+                                       << QVariantList{variant(1)} << name + 1 << limits;
+        QTest::addRow("property_value")
+            << "form" << form << "SetProperty" << QVariantList{QStringLiteral("Caption")}
+            << QVariantList{} << name + 1 << limits;
+        QTest::addRow("control_class") << "form" << form << "AddControl" << QVariantList{}
+                                       << QVariantList{} << name + 1 << limits;
+        QTest::addRow("removed_item_path")
+            << "items"
+            << "VBIDE.MenuItems"
+            << "Remove" << QVariantList{} << QVariantList{} << name + 1 << limits;
+    }
+
+    void tooLongTextsAreRefusedAndTheHostGoesOnAnswering()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, interface);
+        QFETCH(QString, method);
+        QFETCH(QVariantList, before);
+        QFETCH(QVariantList, after);
+        QFETCH(qint64, length);
+        QFETCH(QString, error);
+        Peer peer(QStringLiteral("long"));
+        const QString app = QStringLiteral("/VBInstance");
+        const QString items = QStringLiteral("/VBInstance/AddInMenu/MenuItems");
+        QString path = app;
+        if (target == u"pane")
+            path = peer.object(app, QStringLiteral("VBIDE.Application"),
+                               QStringLiteral("ActiveCodePane"));
+        else if (target == u"items")
+            path = items;
+        else if (target == u"item")
+            path = peer.object(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Add"),
+                               {QStringLiteral("Mine")});
+        else if (target == u"project" || target == u"form")
+            path = peer.object(app, QStringLiteral("VBIDE.Application"),
+                               QStringLiteral("ActiveProject"));
+        if (target == u"form")
+            path = peer.object(path, QStringLiteral("VBIDE.Project"), QStringLiteral("AddForm"));
+        QVERIFY(!path.isEmpty());
+        const QString code = m_window->activeProject()->components().front()->code();
+        const QStringList menu = captions();
+
+        QString text(static_cast<qsizetype>(length), u'x');
+        if (method == u"Remove")
+            text[0] = u'/';
+        QVariant argument(text);
+        if (interface.endsWith(u".Properties"))
+            argument = variant(text);
+        const QDBusMessage reply =
+            peer.call(path, interface, method, before + QVariantList{argument} + after);
+        text.clear();
+        QCOMPARE(reply.errorName(), error);
+        QVERIFY2(reply.errorMessage().contains(QString::number(length)) ||
+                     error != u"org.freedesktop.DBus.Error.LimitsExceeded",
+                 qPrintable(reply.errorMessage()));
+        QCOMPARE(m_window->activeProject()->components().front()->code(), code);
+        QCOMPARE(captions(), menu);
+
+        // The host still answers, this peer and any other.
+        const QVariant version = peer.value(
+            app, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+            {QStringLiteral("VBIDE.Application"), QStringLiteral("Version")});
+        QCOMPARE(version.value<QDBusVariant>().variant().toString(), QStringLiteral("1.2"));
+        Peer other(QStringLiteral("other"));
+        QCOMPARE(other.value(items, QStringLiteral("VBIDE.MenuItems"), QStringLiteral("Count")),
+                 QVariant(static_cast<int>(menu.size())));
+    }
+
+    void aCodeTextAtTheLimitIsTaken()
+    {
+        Peer peer(QStringLiteral("limit"));
+        const QString pane =
+            peer.object(QStringLiteral("/VBInstance"), QStringLiteral("VBIDE.Application"),
+                        QStringLiteral("ActiveCodePane"));
+        const QString line = QStringLiteral("    x = x + 1 ' a line of code of some length\r\n");
+        QString text;
+        text.reserve(zandle::bus::maxCodeChars);
+        while (text.size() + line.size() <= zandle::bus::maxCodeChars)
+            text += line;
+        text += QString(zandle::bus::maxCodeChars - text.size(), u'x');
+        const QDBusMessage reply =
+            peer.call(pane, QStringLiteral("VBIDE.CodePane"), QStringLiteral("SetText"), {text});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(m_window->activeEditor()->document()->characterCount() - 1,
+                 zandle::bus::maxCodeChars - zandle::bus::maxCodeChars / line.size());
     }
 
     void addInsThatCannotBeCreatedAreReported_data()

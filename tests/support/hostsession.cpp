@@ -71,6 +71,7 @@ bool HostSession::start(const QStringList &addInEntries)
     // session went with it, while the bus name stays this process's.
     if (!m_probe.publish())
         return false;
+    m_probe.forgetHost();
     m_process.start(qEnvironmentVariable("ZANDLE_DEVHOST"), {});
     if (!m_process.waitForStarted(10000))
         return false;

@@ -33,6 +33,8 @@ public:
 
     const host::HostInstance &host() const { return m_host; }
     int disconnects() const { return m_disconnects; }
+    // Before a host starts again: it has not connected yet.
+    void forgetHost() { m_host = {}; }
 
 public Q_SLOTS:
     Q_SCRIPTABLE void ConnectAddIn(const QString &host, const QDBusObjectPath &application);
