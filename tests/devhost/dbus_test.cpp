@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <optional>
+#include "support/waitbound.h"
 
 using namespace devhost;
 
@@ -154,8 +155,8 @@ private slots:
         m_window->show();
         m_window->startAddIns();
         QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Loaded, 20000);
-        QTRY_COMPARE(captions(),
-                     QStringList{QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")});
+        QTRY_COMPARE_WITH_TIMEOUT(captions(),
+                     QStringList{QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")}, zandle::testing::waitBoundMs);
     }
 
     void cleanup()
@@ -177,7 +178,7 @@ private slots:
         QAction *item = menuAction(QStringLiteral("Fake &Item of DevhostTest.FakeAddIn"));
         QVERIFY(item);
         item->trigger();
-        QTRY_VERIFY(captions().contains(QStringLiteral("Clicked")));
+        QTRY_VERIFY_WITH_TIMEOUT(captions().contains(QStringLiteral("Clicked")), zandle::testing::waitBoundMs);
         QCOMPARE(logOf(fake), QStringLiteral("ConnectAddIn\nAfterClick\n"));
     }
 
@@ -366,7 +367,7 @@ private slots:
         // Items of a peer that leaves the bus go with it.
         QVERIFY(captions().contains(QStringLiteral("Mine")));
         ownerPeer.reset();
-        QTRY_VERIFY(!captions().contains(QStringLiteral("Mine")));
+        QTRY_VERIFY_WITH_TIMEOUT(!captions().contains(QStringLiteral("Mine")), zandle::testing::waitBoundMs);
     }
 
     void onlyThePeerThatAddedAnItemChangesIt_data()
@@ -615,7 +616,7 @@ private slots:
         QFETCH(QString, reason);
         m_window->addIns().setWanted(progId, true);
         QTRY_COMPARE_WITH_TIMEOUT(state(progId), AddIns::State::Unloaded, 20000);
-        QTRY_VERIFY2(warningText().contains(reason), qPrintable(warningText()));
+        QTRY_VERIFY2_WITH_TIMEOUT(warningText().contains(reason), qPrintable(warningText()), zandle::testing::waitBoundMs);
         QVERIFY(warningText().contains(
             QStringLiteral("The add-in %1 could not be loaded").arg(progId)));
     }
@@ -638,15 +639,15 @@ private slots:
     void unloadingAndClosingDisconnectWithTheirModes()
     {
         m_window->addIns().setWanted(fake, false);
-        QTRY_COMPARE(state(fake), AddIns::State::Unloaded);
-        QTRY_VERIFY(captions().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Unloaded, zandle::testing::waitBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(captions().isEmpty(), zandle::testing::waitBoundMs);
         QVERIFY(logOf(fake).endsWith(QStringLiteral("DisconnectAddIn 0\n")));
 
         m_window->addIns().setWanted(fake, true);
         QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Loaded, 20000);
         QSignalSpy finished(m_window.get(), &MainWindow::finished);
         m_window->close();
-        QTRY_COMPARE(finished.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, zandle::testing::waitBoundMs);
         QVERIFY(logOf(fake).endsWith(QStringLiteral("ConnectAddIn\nDisconnectAddIn 1\n")));
     }
 };

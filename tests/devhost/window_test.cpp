@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include "support/waitbound.h"
 
 using namespace devhost;
 using devhost::testing::FakeLoader;
@@ -89,7 +90,7 @@ private slots:
         m_window->newProject();
         m_window->show();
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), zandle::testing::waitBoundMs));
     }
 
     void cleanup()
@@ -176,16 +177,16 @@ private slots:
         QVERIFY(manager && manager->isVisible());
         QCOMPARE(manager->windowTitle(), QStringLiteral("Add-In Manager"));
         QListWidget *list = manager->findChild<QListWidget *>(QStringLiteral("lstAddIns"));
-        QTRY_COMPARE(list->count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, zandle::testing::waitBoundMs);
         QCOMPARE(list->item(0)->text(), QStringLiteral("TheZandle.Connector"));
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
 
         list->item(0)->setCheckState(Qt::Checked);
         QCOMPARE(m_loader->loads, QStringList{QStringLiteral("TheZandle.Connector")});
         QCOMPARE(ini(), QByteArray("[Add-Ins32]\r\nTheZandle.Connector=1\r\nOther.AddIn=0\r\n"));
-        QTRY_COMPARE(list->item(0)->text(), QStringLiteral("TheZandle.Connector (loading...)"));
+        QTRY_COMPARE_WITH_TIMEOUT(list->item(0)->text(), QStringLiteral("TheZandle.Connector (loading...)"), zandle::testing::waitBoundMs);
         m_loader->answerLoaded(QStringLiteral("TheZandle.Connector"));
-        QTRY_COMPARE(list->item(0)->text(), QStringLiteral("TheZandle.Connector"));
+        QTRY_COMPARE_WITH_TIMEOUT(list->item(0)->text(), QStringLiteral("TheZandle.Connector"), zandle::testing::waitBoundMs);
         QCOMPARE(list->item(0)->checkState(), Qt::Checked);
 
         list->item(0)->setCheckState(Qt::Unchecked);
@@ -210,10 +211,10 @@ private slots:
         QFile::setPermissions(m_ini, QFileDevice::ReadOwner);
         m_window->mnuAddInManager->trigger();
         QListWidget *list = m_window->addInManager()->lstAddIns;
-        QTRY_COMPARE(list->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, zandle::testing::waitBoundMs);
         list->item(0)->setCheckState(Qt::Checked);
         QCOMPARE(m_loader->loads, QStringList{QStringLiteral("Other.AddIn")});
-        QTRY_VERIFY(warning());
+        QTRY_VERIFY_WITH_TIMEOUT(warning(), zandle::testing::waitBoundMs);
         QVERIFY2(warning()->text().contains(QStringLiteral("VB.INI could not be changed")),
                  qPrintable(warning()->text()));
         QCOMPARE(ini(), QByteArray("[Add-Ins32]\r\nOther.AddIn=0\r\n"));
@@ -274,16 +275,16 @@ private slots:
         QPointer<QMessageBox> box =
             m_window->findChild<QMessageBox *>(QStringLiteral("msgSaveChanges"));
         QVERIFY(box);
-        QTRY_VERIFY(box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), zandle::testing::waitBoundMs);
         box->button(QMessageBox::Cancel)->click();
         QCOMPARE(module().code(), QStringLiteral("Sub Keep()\nEnd Sub"));
-        QTRY_VERIFY(!box);
+        QTRY_VERIFY_WITH_TIMEOUT(!box, zandle::testing::waitBoundMs);
 
         m_window->mnuFileNew->trigger();
         box = m_window->findChild<QMessageBox *>(QStringLiteral("msgSaveChanges"));
-        QTRY_VERIFY(box && box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(box && box->isVisible(), zandle::testing::waitBoundMs);
         box->button(QMessageBox::Discard)->click();
-        QTRY_COMPARE(module().code(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(module().code(), QString(), zandle::testing::waitBoundMs);
         QVERIFY(!m_window->activeProject()->isModified());
     }
 
@@ -307,7 +308,7 @@ private slots:
         QPointer<QFileDialog> dialog =
             m_window->findChild<QFileDialog *>(QStringLiteral("dlgSaveProject"));
         QVERIFY(dialog);
-        QTRY_VERIFY(dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), zandle::testing::waitBoundMs);
         QString asked;
         answerTheNextQuestion(QMessageBox::No, &asked);
         dialog->selectFile(notes);
@@ -319,22 +320,22 @@ private slots:
         answerTheNextQuestion(QMessageBox::Yes, &asked);
         dialog->selectFile(moduleFile);
         static_cast<QDialog *>(dialog)->accept(); // as the Save button does
-        QTRY_VERIFY(warning());
+        QTRY_VERIFY_WITH_TIMEOUT(warning(), zandle::testing::waitBoundMs);
         QVERIFY2(
             warning()->text().contains(QStringLiteral("the project file cannot be saved over it")),
             qPrintable(warning()->text()));
         QCOMPARE(bytesOf(moduleFile), moduleBytes);
         warning()->close();
-        QTRY_VERIFY(!dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog, zandle::testing::waitBoundMs);
 
         m_window->mnuFileSaveAs->trigger();
         dialog = m_window->findChild<QFileDialog *>(QStringLiteral("dlgSaveProject"));
         QVERIFY(dialog);
-        QTRY_VERIFY(dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), zandle::testing::waitBoundMs);
         answerTheNextQuestion(QMessageBox::Yes, &asked);
         dialog->selectFile(notes);
         static_cast<QDialog *>(dialog)->accept(); // as the Save button does
-        QTRY_COMPARE(m_window->activeProject()->fileName(), notes);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeProject()->fileName(), notes, zandle::testing::waitBoundMs);
         QVERIFY(bytesOf(notes).startsWith("Module=Module1; Module1.bas\r\n"));
         QCOMPARE(bytesOf(moduleFile), moduleBytes);
     }

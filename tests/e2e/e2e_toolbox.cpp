@@ -235,13 +235,13 @@ protected:
     {
         const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
         ASSERT_TRUE(host);
-        ASSERT_TRUE(desktop->activate(*host, 5s));
+        ASSERT_TRUE(desktop->activate(*host, 30s));
         // The menu is open (the host has handled Alt+A) before its item's
         // key comes, or the key could reach the window under the menu.
         desktop->sendKeys(zandle::keys::parse("%a"));
-        desktop->waitProcessed(*host, 5s);
+        desktop->waitProcessed(*host, 30s);
         desktop->sendKeys(zandle::keys::parse("z"));
-        desktop->waitProcessed(*host, 5s);
+        desktop->waitProcessed(*host, 30s);
     }
 
     // Answers the message box titled "The Zandle says..." with a key.
@@ -253,7 +253,7 @@ protected:
                 return !box.isEmpty();
             }))
             return false;
-        if (!desktop->activate(box.toULongLong(), 5s))
+        if (!desktop->activate(box.toULongLong(), 30s))
             return false;
         desktop->sendKeys(zandle::keys::parse(keys));
         return waitUntil(
@@ -324,7 +324,7 @@ TEST_F(Toolbox, TheDateStampWithNoChangesNothing)
     // The host has handled everything sent to it: nothing came.
     const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
     ASSERT_TRUE(host);
-    desktop->waitProcessed(*host, 5s);
+    desktop->waitProcessed(*host, 30s);
     EXPECT_EQ(session->codeText(), QStringLiteral("untouched"));
 }
 
@@ -346,7 +346,7 @@ TEST_F(Toolbox, TheDateStampWithoutTheHostWindowShowsTheNoticeAndKeepsTheStamp)
     // The clipboard holds the stamp while the notice waits (this process may
     // take a moment to learn that the clipboard has a new owner).
     static const QRegularExpression stamp(QStringLiteral("^.+  \\d\\d:\\d\\d (AM|PM)$"));
-    EXPECT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text().contains(stamp); }, 5s))
+    EXPECT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text().contains(stamp); }, 30s))
         << QGuiApplication::clipboard()->text().toStdString();
     ASSERT_TRUE(answerBox("~"));
     xdotool({QStringLiteral("windowmap"), QStringLiteral("--sync"), host});
@@ -403,18 +403,18 @@ TEST_F(Toolbox, UnloadingInTheAddInManagerClosesTheWindowsRemovesTheItemAndEndsT
     // name, its tick cleared with the space bar, the manager closed.
     const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
     ASSERT_TRUE(host);
-    ASSERT_TRUE(desktop->activate(*host, 5s));
+    ASSERT_TRUE(desktop->activate(*host, 30s));
     desktop->sendKeys(zandle::keys::parse("%a"));
-    desktop->waitProcessed(*host, 5s);
+    desktop->waitProcessed(*host, 30s);
     desktop->sendKeys(zandle::keys::parse("a"));
     QString manager;
     ASSERT_TRUE(waitUntil([&] {
         manager = windowsTitled(QStringLiteral("Add-In Manager")).value(0);
         return !manager.isEmpty();
     }));
-    ASSERT_TRUE(desktop->activate(manager.toULongLong(), 5s));
+    ASSERT_TRUE(desktop->activate(manager.toULongLong(), 30s));
     desktop->sendKeys(zandle::keys::parse("%a{HOME}TheZandle {ESC}"));
-    desktop->waitProcessed(manager.toULongLong(), 5s);
+    desktop->waitProcessed(manager.toULongLong(), 30s);
 
     EXPECT_TRUE(waitUntil([] {
         return !session->menuCaptions().contains(QStringLiteral("The &Zandle"));

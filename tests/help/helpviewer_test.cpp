@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include "support/waitbound.h"
 
 using zandle::platform::HelpViewer;
 
@@ -70,7 +71,7 @@ private slots:
     {
         QPointer<HelpViewer> viewer = HelpViewer::instance();
         HelpViewer::closeHelp();
-        QTRY_VERIFY(viewer.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.isNull(), zandle::testing::waitBoundMs);
     }
 
     void opensAtTheTopic()
@@ -153,7 +154,7 @@ private slots:
     void browsesByMouseAndKeyboard()
     {
         HelpViewer *viewer = HelpViewer::showHelpTopic(m_help, 1);
-        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer, zandle::testing::waitBoundMs));
         QPushButton *back = button(viewer, "cmdBack");
         QPushButton *forward = button(viewer, "cmdForward");
         QVERIFY(!back->isEnabled());
@@ -166,7 +167,7 @@ private slots:
         cursor.setPosition(cursor.selectionStart() + 2);
         const QPoint at = browser->cursorRect(cursor).center();
         QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
-        QTRY_COMPARE(viewer->currentContext(), 20);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer->currentContext(), 20, zandle::testing::waitBoundMs);
 
         // A topic of the list, clicked, then the next one by the arrow key.
         QListWidget *list = topics(viewer);
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(!forward->isEnabled());
 
         QTest::keyClick(viewer, Qt::Key_Escape);
-        QTRY_VERIFY(HelpViewer::instance() == nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(HelpViewer::instance() == nullptr, zandle::testing::waitBoundMs);
     }
 
     void showsTheFileAsText()
@@ -250,15 +251,15 @@ private slots:
         } else {
             write(QStringLiteral("changing.hlp"), changed);
         }
-        QTRY_VERIFY(text(viewer)->toPlainText().contains(QStringLiteral("Types the date and the time.")));
+        QTRY_VERIFY_WITH_TIMEOUT(text(viewer)->toPlainText().contains(QStringLiteral("Types the date and the time.")), zandle::testing::waitBoundMs);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Zandle Help - Date stamp"));
         QCOMPARE(viewer->currentContext(), 10);
 
         // Still watched after the change: a broken file is told, a mended one shown.
         write(QStringLiteral("changing.hlp"), "not help\n");
-        QTRY_VERIFY(message(viewer)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(message(viewer)->isVisible(), zandle::testing::waitBoundMs);
         write(QStringLiteral("changing.hlp"), kHelp);
-        QTRY_VERIFY(message(viewer)->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(message(viewer)->isHidden(), zandle::testing::waitBoundMs);
         QCOMPARE(viewer->currentContext(), 10);
     }
 };

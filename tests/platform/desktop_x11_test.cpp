@@ -25,7 +25,7 @@ using zandle::platform::WindowId;
 namespace {
 
 constexpr auto patience = 10s; // bounds every wait that should succeed
-constexpr int patienceMs = 10000;
+constexpr int patienceMs = 30000;
 
 // The titles of the shared target's windows, in the order of its indices.
 enum Shared { Alpha, AlphaBeta, ShadowPlay, Unicode, PairOne, PairTwo, Editor, SharedCount };

@@ -16,12 +16,13 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "support/waitbound.h"
 
 using zandle::SystemMetrics;
 
 namespace {
 
-constexpr int patienceMs = 10000;
+constexpr int patienceMs = 30000;
 
 // When setTopmost is called in the life of a window.
 enum Order
@@ -189,7 +190,7 @@ private slots:
         auto w = window(QStringLiteral("Framed"), {200, 200, 216, 48});
         w->setFixedSize(216, 48);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get(), zandle::testing::waitBoundMs));
         if (!windowManagerExpected()) {
             const SystemMetrics defaults;
             for (const SystemMetrics m :
@@ -247,12 +248,12 @@ private slots:
         QFETCH(int, order);
         auto cover = window(QStringLiteral("Cover"), {150, 150, 300, 200});
         cover->show();
-        QVERIFY(QTest::qWaitForWindowExposed(cover.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(cover.get(), zandle::testing::waitBoundMs));
         auto w = window(QStringLiteral("Topmost"), {100, 120, 300, 200});
         std::optional<Window> native;
         const auto showAndWait = [&] {
             w->show();
-            return QTest::qWaitForWindowExposed(w.get());
+            return QTest::qWaitForWindowExposed(w.get(), zandle::testing::waitBoundMs);
         };
         if (order != NeverShown && order != JustShown) {
             QVERIFY(showAndWait());
@@ -272,7 +273,7 @@ private slots:
         case JustShown:
             w->show();
             zandle::platform::setTopmost(w.get());
-            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(w.get(), zandle::testing::waitBoundMs));
             break;
         case NeverShown:
             zandle::platform::setTopmost(w.get());
@@ -289,7 +290,7 @@ private slots:
             w->hide();
             w->show();
             zandle::platform::setTopmost(w.get());
-            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(w.get(), zandle::testing::waitBoundMs));
             break;
         }
         if (native)

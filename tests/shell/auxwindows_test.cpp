@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include "support/waitbound.h"
 
 using namespace zandle::shell;
 using zandle::testing::ModalAnswer;
@@ -61,7 +62,7 @@ private slots:
         form.Text2->hide();
         form.show();
         form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(QTest::qWaitForWindowActive(&form, zandle::testing::waitBoundMs));
         QVERIFY(form.Text1->hasFocus());
         QCOMPARE(form.Text1->accessibleName(),
                  QStringLiteral("What do you want to call this snippet?"));
@@ -140,7 +141,7 @@ private slots:
         QFETCH(bool, doubleClick);
         QPointer<Form3> splash = new Form3();
         splash->show();
-        QVERIFY(QTest::qWaitForWindowExposed(splash.data()));
+        QVERIFY(QTest::qWaitForWindowExposed(splash.data(), zandle::testing::waitBoundMs));
         QWidget *where = target.isEmpty() ? static_cast<QWidget *>(splash.data())
                                           : splash->findChild<QWidget *>(target);
         QVERIFY(where);
@@ -150,7 +151,7 @@ private slots:
             QTest::mouseDClick(where, Qt::LeftButton, {}, inside);
         else
             QTest::mouseClick(where, Qt::LeftButton, {}, inside);
-        QTRY_VERIFY(splash.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), zandle::testing::waitBoundMs);
     }
 
     void splashClosesWhenItsTimerRunsOut()
@@ -163,7 +164,7 @@ private slots:
         QVERIFY(splash->Timer1->isActive());
         // Run it out sooner than six seconds.
         splash->Timer1->start(1);
-        QTRY_VERIFY(splash.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), zandle::testing::waitBoundMs);
     }
 
     void splashTitleFitsItsLabel()

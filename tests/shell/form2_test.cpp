@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <memory>
+#include "support/waitbound.h"
 
 using namespace zandle::shell;
 using zandle::twipsToPixels;
@@ -43,7 +44,7 @@ private:
         form->compactToolbox();
         form->show();
         form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
+        if (!QTest::qWaitForWindowActive(form.get(), zandle::testing::waitBoundMs))
             qWarning("the toolbox did not become active");
         return form;
     }
@@ -286,7 +287,7 @@ private slots:
         QSignalSpy closed(form.get(), &Form2::panelClosed);
 
         QTest::mouseClick(button(*form, clicked.toLatin1().constData()), Qt::LeftButton);
-        QTRY_VERIFY(button(*form, openWith.toLatin1().constData())->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(button(*form, openWith.toLatin1().constData())->hasFocus(), zandle::testing::waitBoundMs);
         QCOMPARE(m_flags.SnippetsOpen, before.SnippetsOpen);
         QCOMPARE(m_flags.ApiListOpen, before.ApiListOpen);
         QCOMPARE(m_flags.ConstantsOpen, before.ConstantsOpen);

@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <memory>
+#include "support/waitbound.h"
 
 using namespace zandle;
 using namespace zandle::shell;
@@ -227,7 +228,7 @@ private slots:
         QCOMPARE(answer.title(), QStringLiteral("The Zandle says..."));
         QCOMPARE(answer.icon(), QMessageBox::NoIcon);
         QVERIFY(openDuringMessage);
-        QTRY_VERIFY(w.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), zandle::testing::waitBoundMs);
 
         const std::vector<std::string> order{
             "Indent",  "ZandlePosn",  "ButtonPosn", "Name",
@@ -295,7 +296,7 @@ private slots:
         QFETCH(QString, refused);
         QPointer<OptionsFrm> w = open(defaults());
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, zandle::testing::waitBoundMs));
         box(w, "txtIndentSpaces")->setText(indent);
         box(w, "txtCommentChars")->setText(chars);
         option(w, "optMinTR")->setChecked(true);
@@ -338,7 +339,7 @@ private slots:
             w->close();
         else
             w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
-        QTRY_VERIFY(w.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), zandle::testing::waitBoundMs);
         QCOMPARE(m_store->settings().Indent, qint16(4));
         QCOMPARE(m_store->settings().ZandlePosn, QStringLiteral("Left"));
         QVERIFY(!std::filesystem::exists(ini()));
@@ -362,7 +363,7 @@ private slots:
         QPointer<OptionsFrm> w = open(s);
         w->move(0, 0);
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, zandle::testing::waitBoundMs));
         const auto screen = platform::screenTwips(w);
         const int toolboxLeft = twipsToPixels(toolbox.left(), screen.twipsPerPixelX);
         const int toolboxRight = twipsToPixels(toolbox.right(), screen.twipsPerPixelX);

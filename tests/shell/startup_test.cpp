@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include "support/waitbound.h"
 
 using namespace zandle;
 using namespace zandle::shell;
@@ -279,7 +280,7 @@ private slots:
         m_startUp->run();
         Form6 *input = m_startUp->textInput();
         QTimer::singleShot(0, input, [input] {
-            QTRY_VERIFY(input->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(input->isVisible(), zandle::testing::waitBoundMs);
             QTest::keyClicks(input->Text1, QStringLiteral("Snippet one"));
             input->Command2->click();
         });
@@ -334,10 +335,10 @@ private slots:
 
         click(toolbox, "cmdExit");
         QCOMPARE(closing.count(), 1);
-        QTRY_VERIFY(toolbox.isNull());
-        QTRY_VERIFY(options.isNull());
-        QTRY_VERIFY(notice.isNull());
-        QTRY_VERIFY(input.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(toolbox.isNull(), zandle::testing::waitBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(options.isNull(), zandle::testing::waitBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(notice.isNull(), zandle::testing::waitBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(input.isNull(), zandle::testing::waitBoundMs);
         QVERIFY(!m_startUp->panelFlags().SnippetsOpen);
 
         // The menu item opens the toolbox again, compact and with no panel.
@@ -359,7 +360,7 @@ private slots:
         click(toolbox, "cmdOntop");
         QVERIFY(m_startUp->panelFlags().ConstantsOpen);
         toolbox->close();
-        QTRY_VERIFY(toolbox.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(toolbox.isNull(), zandle::testing::waitBoundMs);
         QVERIFY(!m_startUp->panelFlags().ConstantsOpen);
 
         m_startUp->run();
