@@ -19,8 +19,8 @@ zandle::shell::StartUp *startUp = nullptr;
 bool toolboxShown()
 {
     const auto *toolbox = startUp->toolbox();
-    return toolbox && toolbox->isVisible() && toolbox->windowHandle()
-           && toolbox->windowHandle()->isExposed();
+    return toolbox && toolbox->isVisible() && toolbox->windowHandle() &&
+           toolbox->windowHandle()->isExposed();
 }
 
 // The start-up sequence, then events until the toolbox is on the screen.

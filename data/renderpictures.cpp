@@ -35,7 +35,8 @@ QImage sheet(const QStringList &names, const QList<QImage> &images, int size)
     QPainter painter(&out);
     for (int ground = 0; ground < 2; ++ground) {
         const int top = ground * cellHeight * rows;
-        painter.fillRect(0, top, out.width(), cellHeight * rows, ground == 0 ? QColor(0xf0, 0xf0, 0xf0) : QColor(0x30, 0x30, 0x30));
+        painter.fillRect(0, top, out.width(), cellHeight * rows,
+                         ground == 0 ? QColor(0xf0, 0xf0, 0xf0) : QColor(0x30, 0x30, 0x30));
         for (qsizetype i = 0; i < images.size(); ++i) {
             const int x = static_cast<int>(i % columns) * cellWidth + 4;
             const int y = top + static_cast<int>(i / columns) * cellHeight + 4;
@@ -55,7 +56,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3 || args.size() % 2 == 0) {
-        std::fprintf(stderr, "usage: zandle_render_pictures <folder> <size> [<svg file> <png name>]...\n");
+        std::fprintf(stderr,
+                     "usage: zandle_render_pictures <folder> <size> [<svg file> <png name>]...\n");
         return 2;
     }
     const QDir folder(args.at(1));
@@ -70,7 +72,8 @@ int main(int argc, char **argv)
     QStringList targets;
     if (args.size() == 3) {
         const QDir pictures(QStringLiteral(":/pictures"));
-        for (const QString &name : pictures.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name)) {
+        for (const QString &name :
+             pictures.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name)) {
             sources.append(pictures.filePath(name));
             targets.append(QFileInfo(name).completeBaseName() + QStringLiteral(".png"));
         }
@@ -86,7 +89,8 @@ int main(int argc, char **argv)
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QImage image = draw(sources.at(i), size);
         if (image.isNull() || !image.save(folder.filePath(targets.at(i)))) {
-            std::fprintf(stderr, "zandle_render_pictures: cannot draw %s\n", qPrintable(sources.at(i)));
+            std::fprintf(stderr, "zandle_render_pictures: cannot draw %s\n",
+                         qPrintable(sources.at(i)));
             ++failures;
             continue;
         }

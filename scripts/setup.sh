@@ -12,7 +12,7 @@ packages=(
 if [ "${1:-run}" = test ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils openbox xdotool at-spi2-core
   )
 fi

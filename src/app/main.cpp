@@ -32,7 +32,8 @@ bool registerProgram(bool activated)
     if (activated)
         return entry.ok;
     QString error;
-    if (!zandle::app::writeActivationFile(serviceName, QCoreApplication::applicationFilePath(), &error)) {
+    if (!zandle::app::writeActivationFile(serviceName, QCoreApplication::applicationFilePath(),
+                                          &error)) {
         std::fprintf(stderr, "zandle: %s\n", qPrintable(error));
         return false;
     }

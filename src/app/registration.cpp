@@ -33,8 +33,8 @@ QString activationFileText(const QString &serviceName, const QString &program)
 
 bool writeActivationFile(const QString &serviceName, const QString &program, QString *error)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                           + QLatin1String("/dbus-1/services");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QLatin1String("/dbus-1/services");
     const QString path = folder + QLatin1Char('/') + serviceName + QLatin1String(".service");
     const QByteArray text = activationFileText(serviceName, program).toUtf8();
     QFile existing(path);
@@ -51,14 +51,14 @@ bool writeActivationFile(const QString &serviceName, const QString &program, QSt
     }
     // A running bus reads its service files again when asked; one started
     // later reads them anyway. No bus is started for the asking.
-    const bool busRuns = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
-                         || QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1String("/bus"));
+    const bool busRuns =
+        qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ||
+        QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1String("/bus"));
     QDBusConnection bus = busRuns ? QDBusConnection::sessionBus() : QDBusConnection(QString());
     if (bus.isConnected())
-        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                QStringLiteral("/org/freedesktop/DBus"),
-                                                QStringLiteral("org.freedesktop.DBus"),
-                                                QStringLiteral("ReloadConfig")));
+        bus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
     return true;
 }
 

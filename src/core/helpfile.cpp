@@ -113,7 +113,8 @@ bool Parser::fail(HelpError::Kind kind, int line, const QString &message)
 
 bool Parser::malformed(int line, const QString &message)
 {
-    return fail(HelpError::Kind::Malformed, line, QStringLiteral("Line %1: %2").arg(line).arg(message));
+    return fail(HelpError::Kind::Malformed, line,
+                QStringLiteral("Line %1: %2").arg(line).arg(message));
 }
 
 bool Parser::checkHeader(const QString &first)
@@ -133,25 +134,30 @@ bool Parser::checkHeader(const QString &first)
                     QStringLiteral("The help file is of version %1; this program reads version %2.")
                         .arg(version)
                         .arg(kVersion));
-    return fail(HelpError::Kind::NotHelpFile, 1,
-                QStringLiteral("This is not a Zandle help file of a known version: %1.").arg(expected));
+    return fail(
+        HelpError::Kind::NotHelpFile, 1,
+        QStringLiteral("This is not a Zandle help file of a known version: %1.").arg(expected));
 }
 
 bool Parser::topicHeader(int number, const QString &line)
 {
-    static const QRegularExpression form(QStringLiteral("^@topic(?:[ \\t]+(\\S+))?(?:[ \\t]+(.*))?$"));
-    const QString usage = QStringLiteral("a topic header reads \"@topic <context number> <title>\"");
+    static const QRegularExpression form(
+        QStringLiteral("^@topic(?:[ \\t]+(\\S+))?(?:[ \\t]+(.*))?$"));
+    const QString usage =
+        QStringLiteral("a topic header reads \"@topic <context number> <title>\"");
     const QRegularExpressionMatch match = form.match(line);
     const QString numberText = match.captured(1);
     const QString title = cleanText(match.captured(2).trimmed(), false);
     if (numberText.isEmpty())
         return malformed(number, QStringLiteral("the context number is missing; %1.").arg(usage));
     if (!isAllDigits(numberText) || numberText.size() > kMaxContextDigits)
-        return malformed(number, QStringLiteral("\"%1\" is not a context number (a whole number from 0 to "
-                                                "999999999); %2.")
-                                     .arg(numberText, usage));
+        return malformed(number,
+                         QStringLiteral("\"%1\" is not a context number (a whole number from 0 to "
+                                        "999999999); %2.")
+                             .arg(numberText, usage));
     if (title.isEmpty())
-        return malformed(number, QStringLiteral("topic %1 has no title; %2.").arg(numberText, usage));
+        return malformed(number,
+                         QStringLiteral("topic %1 has no title; %2.").arg(numberText, usage));
     const int context = numberText.toInt();
     if (const auto found = m_index.constFind(context); found != m_index.constEnd())
         return malformed(number, QStringLiteral("topic %1 is already defined at line %2.")
@@ -172,21 +178,25 @@ bool Parser::directive(int number, const QString &line)
         return topicHeader(number, line);
     if (word == QLatin1String("@contents")) {
         if (!m_topics.isEmpty())
-            return malformed(number, QStringLiteral("the @contents line must come before the first topic."));
+            return malformed(
+                number, QStringLiteral("the @contents line must come before the first topic."));
         if (m_contentsLine != 0)
-            return malformed(number, QStringLiteral("a second @contents line (the first is at line %1).")
-                                         .arg(m_contentsLine));
+            return malformed(number,
+                             QStringLiteral("a second @contents line (the first is at line %1).")
+                                 .arg(m_contentsLine));
         const QString value = line.mid(word.size()).trimmed();
         if (!isAllDigits(value) || value.size() > kMaxContextDigits)
-            return malformed(number, QStringLiteral("the @contents line needs one context number."));
+            return malformed(number,
+                             QStringLiteral("the @contents line needs one context number."));
         m_contents = value.toInt();
         m_contentsLine = number;
         return true;
     }
-    return malformed(number,
-                     QStringLiteral("\"%1\" is not a known line; the lines that begin with @ are @topic and "
-                                    "@contents (write \\@ for text that begins with @).")
-                         .arg(word));
+    return malformed(
+        number,
+        QStringLiteral("\"%1\" is not a known line; the lines that begin with @ are @topic and "
+                       "@contents (write \\@ for text that begins with @).")
+            .arg(word));
 }
 
 void Parser::startBlock(BlockKind kind, int line, const QString &text, const QString &itemNumber)
@@ -218,7 +228,8 @@ void Parser::closeBlock()
     if (block.kind == BlockKind::Code) {
         block.spans.append(Span{text, -1});
     } else {
-        static const QRegularExpression link(QStringLiteral("\\[\\[([0-9]{1,9})(?:\\|([^\\]]*))?\\]\\]"));
+        static const QRegularExpression link(
+            QStringLiteral("\\[\\[([0-9]{1,9})(?:\\|([^\\]]*))?\\]\\]"));
         qsizetype at = 0;
         for (QRegularExpressionMatchIterator it = link.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
@@ -247,8 +258,9 @@ bool Parser::bodyLine(int number, const QString &raw)
         return true;
     }
     if (m_topics.isEmpty())
-        return malformed(number, QStringLiteral("text before the first topic header (\"@topic <context number> "
-                                                "<title>\")."));
+        return malformed(
+            number, QStringLiteral("text before the first topic header (\"@topic <context number> "
+                                   "<title>\")."));
 
     if (raw.startsWith(QLatin1Char('|'))) {
         QString text = raw.mid(1);
@@ -283,7 +295,8 @@ bool Parser::bodyLine(int number, const QString &raw)
         static const QRegularExpression marks(QStringLiteral("^=+|=+$"));
         const QString text = QString(line).remove(marks).trimmed();
         if (text.isEmpty())
-            return malformed(number, QStringLiteral("a heading line (\"= Heading\") without text."));
+            return malformed(number,
+                             QStringLiteral("a heading line (\"= Heading\") without text."));
         startBlock(BlockKind::Heading, number, text);
         closeBlock();
         return true;
@@ -310,13 +323,15 @@ bool Parser::finish(QList<Topic> &topics, int &contents)
     if (!m_topics.isEmpty())
         closeBlock();
     if (m_contentsLine != 0 && !m_index.contains(m_contents))
-        return malformed(m_contentsLine,
-                         QStringLiteral("the @contents line names topic %1, which the file does not have.")
-                             .arg(m_contents));
+        return malformed(
+            m_contentsLine,
+            QStringLiteral("the @contents line names topic %1, which the file does not have.")
+                .arg(m_contents));
     for (const PendingLink &link : std::as_const(m_links)) {
         if (!m_index.contains(link.target))
-            return malformed(link.line, QStringLiteral("a link leads to topic %1, which the file does not have.")
-                                            .arg(link.target));
+            return malformed(
+                link.line, QStringLiteral("a link leads to topic %1, which the file does not have.")
+                               .arg(link.target));
     }
     // A link written without its own text shows the title of its topic.
     for (Topic &topic : m_topics) {
@@ -336,9 +351,10 @@ bool Parser::finish(QList<Topic> &topics, int &contents)
 
 std::optional<HelpFile> Parser::run(QByteArrayView data, QList<Topic> &topics, int &contents)
 {
-    const QString headerHint = QStringLiteral("A Zandle help file is a text file that begins with the line "
-                                              "\"%1\".")
-                                   .arg(headerLine());
+    const QString headerHint =
+        QStringLiteral("A Zandle help file is a text file that begins with the line "
+                       "\"%1\".")
+            .arg(headerLine());
     if (data.size() > kMaxFileSize) {
         fail(HelpError::Kind::TooLarge, 0,
              QStringLiteral("The file is larger than %1 MB, too large to be a help file.")
@@ -348,19 +364,22 @@ std::optional<HelpFile> Parser::run(QByteArrayView data, QList<Topic> &topics, i
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
     if (data.isEmpty()) {
-        fail(HelpError::Kind::NotHelpFile, 0, QStringLiteral("The file is empty. %1").arg(headerHint));
+        fail(HelpError::Kind::NotHelpFile, 0,
+             QStringLiteral("The file is empty. %1").arg(headerHint));
         return std::nullopt;
     }
     // The signature of the binary Windows Help format.
     if (data.startsWith(QByteArrayView("\x3F\x5F\x03\x00", 4))) {
         fail(HelpError::Kind::NotHelpFile, 0,
-             QStringLiteral("This is a Windows Help file in the binary format, which this viewer cannot read. %1")
+             QStringLiteral("This is a Windows Help file in the binary format, which this viewer "
+                            "cannot read. %1")
                  .arg(headerHint));
         return std::nullopt;
     }
     if (data.contains('\0')) {
         fail(HelpError::Kind::NotText, 0,
-             QStringLiteral("The file holds binary data, not the text of a help file. %1").arg(headerHint));
+             QStringLiteral("The file holds binary data, not the text of a help file. %1")
+                 .arg(headerHint));
         return std::nullopt;
     }
 
@@ -446,9 +465,11 @@ std::optional<HelpFile> HelpFile::load(const QString &path, HelpError *error)
     };
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
-        return refuse(HelpError::Kind::FileNotFound, QStringLiteral("The help file was not found."));
+        return refuse(HelpError::Kind::FileNotFound,
+                      QStringLiteral("The help file was not found."));
     if (info.isDir())
-        return refuse(HelpError::Kind::Unreadable, QStringLiteral("This is a folder, not a help file."));
+        return refuse(HelpError::Kind::Unreadable,
+                      QStringLiteral("This is a folder, not a help file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(HelpError::Kind::Unreadable,

@@ -16,7 +16,14 @@ inline constexpr int kVersion = 1;
 // Larger files are refused before they are read.
 inline constexpr qsizetype kMaxFileSize = 8 * 1024 * 1024;
 
-enum class BlockKind { Paragraph, Heading, Bullet, Numbered, Code };
+enum class BlockKind
+{
+    Paragraph,
+    Heading,
+    Bullet,
+    Numbered,
+    Code
+};
 
 // A run of text; a link names the topic it leads to.
 struct Span
@@ -54,7 +61,8 @@ struct Topic
 
 struct HelpError
 {
-    enum class Kind {
+    enum class Kind
+    {
         None,
         FileNotFound,
         Unreadable,
@@ -65,7 +73,7 @@ struct HelpError
         Malformed,          // a bad line inside a help file (line says which)
     };
     Kind kind = Kind::None;
-    int line = 0; // from 1; 0 when the error is not about one line
+    int line = 0;    // from 1; 0 when the error is not about one line
     QString message; // one or two sentences for the user, without the path
 };
 

@@ -108,8 +108,9 @@ QStringList qtNameFilters(const QString &filter)
         patterns = patterns.simplified();
         const QString suffix = QStringLiteral("(%1)").arg(patterns);
         // Qt reads the patterns from the last parentheses of the text.
-        result << (parts[i].trimmed().endsWith(suffix) ? parts[i].trimmed()
-                                                        : QStringLiteral("%1 %2").arg(parts[i].trimmed(), suffix));
+        result << (parts[i].trimmed().endsWith(suffix)
+                       ? parts[i].trimmed()
+                       : QStringLiteral("%1 %2").arg(parts[i].trimmed(), suffix));
     }
     return result;
 }
@@ -278,8 +279,8 @@ void CommonDialog::showFileDialog(FileDialog kind)
         dialog.selectFile(m_fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return cancelled();
-    m_fileName = save ? dialog.selectedFiles().constFirst()
-                      : dialog.selectedFiles().join(QLatin1Char(' '));
+    m_fileName =
+        save ? dialog.selectedFiles().constFirst() : dialog.selectedFiles().join(QLatin1Char(' '));
     m_filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()) + 1);
 }
 
@@ -297,8 +298,9 @@ void CommonDialog::ShowFont()
 {
     if ((m_flags & 0x3) == 0)
         throw VbError(noFontsError, "No fonts exist.");
-    QFont initial(m_fontName.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()
-                                       : m_fontName);
+    QFont initial(m_fontName.isEmpty()
+                      ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()
+                      : m_fontName);
     initial.setPointSizeF(m_fontSize);
     initial.setBold(m_fontBold);
     initial.setItalic(m_fontItalic);

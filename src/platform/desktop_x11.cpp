@@ -180,8 +180,7 @@ public:
 private:
     bool isActive(Window window)
     {
-        const auto active =
-            m_x->property32(m_x->root(), m_x->atoms().netActiveWindow, XA_WINDOW);
+        const auto active = m_x->property32(m_x->root(), m_x->atoms().netActiveWindow, XA_WINDOW);
         return active && !active->empty() && (*active)[0] == window;
     }
 
@@ -241,10 +240,9 @@ private:
             });
             ok = ok && answered();
             std::erase(m_replies, serial);
-            pause = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   2 * (Clock::now() - start)),
-                               std::chrono::milliseconds(minimumPause),
-                               std::chrono::milliseconds(maximumPause));
+            pause = std::clamp(
+                std::chrono::duration_cast<std::chrono::milliseconds>(2 * (Clock::now() - start)),
+                std::chrono::milliseconds(minimumPause), std::chrono::milliseconds(maximumPause));
         }
         if (--m_rootWatchers == 0) {
             XSelectInput(display, m_x->root(), NoEventMask);

@@ -42,15 +42,11 @@ QString shownPath(const QString &path)
 } // namespace
 
 HelpViewer::HelpViewer(QWidget *parent)
-    : QWidget(parent, Qt::Window),
-      cmdContents(new QPushButton(tr("&Contents"), this)),
+    : QWidget(parent, Qt::Window), cmdContents(new QPushButton(tr("&Contents"), this)),
       cmdBack(new QPushButton(tr("&Back"), this)),
-      cmdForward(new QPushButton(tr("&Forward"), this)),
-      lblMessage(new QLabel(this)),
-      lblTopics(new QLabel(tr("&Topics"), this)),
-      lstTopics(new QListWidget(this)),
-      txtTopic(new QTextBrowser(this)),
-      m_watcher(new QFileSystemWatcher(this)),
+      cmdForward(new QPushButton(tr("&Forward"), this)), lblMessage(new QLabel(this)),
+      lblTopics(new QLabel(tr("&Topics"), this)), lstTopics(new QListWidget(this)),
+      txtTopic(new QTextBrowser(this)), m_watcher(new QFileSystemWatcher(this)),
       m_reloadTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("HelpViewer"));
@@ -160,7 +156,8 @@ HelpViewer::HelpViewer(QWidget *parent)
         m_fileChanged = true;
         m_reloadTimer->start();
     });
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_reloadTimer->start(); });
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { m_reloadTimer->start(); });
 
     resize(760, 540);
     updateButtons();
@@ -351,7 +348,9 @@ void HelpViewer::goTo(int context, History history)
         // The contents stay in reach below the message.
         note = m_file->topics().isEmpty()
                    ? tr("The help file \"%1\" has no topics.").arg(shownPath(m_path))
-                   : tr("Topic %1 is not in the help file \"%2\".").arg(context).arg(shownPath(m_path));
+                   : tr("Topic %1 is not in the help file \"%2\".")
+                         .arg(context)
+                         .arg(shownPath(m_path));
         topic = m_file->topic(m_file->contentsContext());
     }
     if (topic) {
@@ -453,8 +452,9 @@ void HelpViewer::display(const help::Topic &topic)
             format.setTabPositions({QTextOption::Tab(22, QTextOption::LeftTab)});
             format.setBottomMargin(3);
             cursor.insertBlock(format, plain);
-            const QString mark = block.kind == help::BlockKind::Bullet ? QStringLiteral("\u2022\t")
-                                                                        : block.number + QStringLiteral(".\t");
+            const QString mark = block.kind == help::BlockKind::Bullet
+                                     ? QStringLiteral("\u2022\t")
+                                     : block.number + QStringLiteral(".\t");
             cursor.insertText(mark, plain);
             insertSpans(block, plain);
             break;
@@ -488,7 +488,8 @@ void HelpViewer::showFileError()
     else if (m_error.kind == help::HelpError::Kind::FileNotFound)
         text = tr("The help file \"%1\" was not found.").arg(shownPath(m_path));
     else
-        text = tr("The help file \"%1\" cannot be shown.\n%2").arg(shownPath(m_path), m_error.message);
+        text =
+            tr("The help file \"%1\" cannot be shown.\n%2").arg(shownPath(m_path), m_error.message);
     setMessage(text);
     updateButtons();
 }

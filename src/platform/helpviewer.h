@@ -80,7 +80,11 @@ private:
         bool operator==(const FileStamp &) const = default;
     };
 
-    enum class History { Record, Keep };
+    enum class History
+    {
+        Record,
+        Keep
+    };
 
     static HelpViewer *viewer();
     void useFile(const QString &helpFile);

@@ -74,7 +74,8 @@ void setTopmost(QWidget *window)
         return;
     if (top->isVisible())
         applyToShownWindow(top);
-    else if (!top->findChild<TopmostOnShow *>(QLatin1String(watcherName), Qt::FindDirectChildrenOnly))
+    else if (!top->findChild<TopmostOnShow *>(QLatin1String(watcherName),
+                                              Qt::FindDirectChildrenOnly))
         new TopmostOnShow(top);
 }
 

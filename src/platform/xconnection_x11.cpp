@@ -69,8 +69,7 @@ XConnection *XConnection::shared()
     return connection.get();
 }
 
-XConnection::XConnection(Display *display)
-    : m_display(display), m_root(XDefaultRootWindow(display))
+XConnection::XConnection(Display *display) : m_display(display), m_root(XDefaultRootWindow(display))
 {
     XErrorTrap::watch(m_display);
     const std::string wmSelection = "WM_S" + std::to_string(XDefaultScreen(m_display));
@@ -94,9 +93,9 @@ XConnection::XConnection(Display *display)
     std::array<Atom, names.size()> atoms{};
     XInternAtoms(m_display, const_cast<char **>(names.data()), static_cast<int>(names.size()),
                  False, atoms.data());
-    m_atoms = Atoms{atoms[0],  atoms[1],  atoms[2],  atoms[3],  atoms[4],
-                    atoms[5],  atoms[6],  atoms[7],  atoms[8],  atoms[9],
-                    atoms[10], atoms[11], atoms[12], atoms[13], atoms[14]};
+    m_atoms =
+        Atoms{atoms[0], atoms[1], atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6], atoms[7],
+              atoms[8], atoms[9], atoms[10], atoms[11], atoms[12], atoms[13], atoms[14]};
 }
 
 XConnection::~XConnection()
@@ -155,9 +154,8 @@ bool XConnection::hasProperty(Window window, Atom property)
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
-    const int status = XGetWindowProperty(m_display, window, property, 0, 0, False,
-                                          AnyPropertyType, &actualType, &format, &count, &after,
-                                          &data);
+    const int status = XGetWindowProperty(m_display, window, property, 0, 0, False, AnyPropertyType,
+                                          &actualType, &format, &count, &after, &data);
     if (data)
         XFree(data);
     return status == Success && actualType != None;
@@ -281,8 +279,7 @@ std::vector<Window> XConnection::visibleTopLevels()
     std::vector<Window> result;
     const bool managed = windowManagerRunning();
     if (managed) {
-        if (const auto stacking =
-                property32(m_root, m_atoms.netClientListStacking, XA_WINDOW)) {
+        if (const auto stacking = property32(m_root, m_atoms.netClientListStacking, XA_WINDOW)) {
             for (const unsigned long client : *stacking) {
                 // Only a listed window that really is a client: the list may lag.
                 if (viewable(client) && hasProperty(client, m_atoms.wmState))
@@ -367,14 +364,12 @@ void XConnection::sendRootMessage(Window window, Atom type, long l0, long l1, lo
     event.xclient.data.l[2] = l2;
     event.xclient.data.l[3] = l3;
     event.xclient.data.l[4] = l4;
-    XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(m_display);
 }
 
 bool XConnection::waitUntil(Clock::time_point deadline, const std::function<bool()> &predicate,
-                            const std::function<void(const XEvent &)> &onEvent,
-                            AppEvents appEvents)
+                            const std::function<void(const XEvent &)> &onEvent, AppEvents appEvents)
 {
     constexpr auto step = std::chrono::milliseconds(2);
     for (;;) {
@@ -392,10 +387,11 @@ bool XConnection::waitUntil(Clock::time_point deadline, const std::function<bool
         if (appEvents == AppEvents::Process && QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         if (XEventsQueued(m_display, QueuedAlready) == 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             pollfd fd{XConnectionNumber(m_display), POLLIN, 0};
-            poll(&fd, 1, static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), step).count()));
+            poll(&fd, 1,
+                 static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), step).count()));
         }
     }
 }

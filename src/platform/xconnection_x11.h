@@ -86,10 +86,14 @@ public:
 
     // Sends a client message about `window` to the root window, the way
     // EWMH asks of requests to the window manager.
-    void sendRootMessage(Window window, Atom type, long l0, long l1 = 0, long l2 = 0,
-                         long l3 = 0, long l4 = 0);
+    void sendRootMessage(Window window, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0,
+                         long l4 = 0);
 
-    enum class AppEvents { Process, Hold };
+    enum class AppEvents
+    {
+        Process,
+        Hold
+    };
     // Checks the predicate, hands the events of this connection to onEvent,
     // and (AppEvents::Process) lets the application's own events run, until
     // the predicate holds or the deadline passes; true when it held. Polls in

@@ -72,7 +72,7 @@ struct PanelFlags
 private:
     template <typename Self>
     static std::conditional_t<std::is_const_v<Self>, const bool &, bool &> flagOf(Self &self,
-                                                                                 Panel panel)
+                                                                                  Panel panel)
     {
         switch (panel) {
         case Panel::Snippets:

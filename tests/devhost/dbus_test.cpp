@@ -155,8 +155,9 @@ private slots:
         m_window->show();
         m_window->startAddIns();
         QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Loaded, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(captions(),
-                     QStringList{QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")}, zandle::testing::waitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            captions(), QStringList{QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")},
+            zandle::testing::waitBoundMs);
     }
 
     void cleanup()
@@ -178,7 +179,8 @@ private slots:
         QAction *item = menuAction(QStringLiteral("Fake &Item of DevhostTest.FakeAddIn"));
         QVERIFY(item);
         item->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(captions().contains(QStringLiteral("Clicked")), zandle::testing::waitBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(captions().contains(QStringLiteral("Clicked")),
+                                 zandle::testing::waitBoundMs);
         QCOMPARE(logOf(fake), QStringLiteral("ConnectAddIn\nAfterClick\n"));
     }
 
@@ -367,7 +369,8 @@ private slots:
         // Items of a peer that leaves the bus go with it.
         QVERIFY(captions().contains(QStringLiteral("Mine")));
         ownerPeer.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(!captions().contains(QStringLiteral("Mine")), zandle::testing::waitBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!captions().contains(QStringLiteral("Mine")),
+                                 zandle::testing::waitBoundMs);
     }
 
     void onlyThePeerThatAddedAnItemChangesIt_data()
@@ -616,7 +619,8 @@ private slots:
         QFETCH(QString, reason);
         m_window->addIns().setWanted(progId, true);
         QTRY_COMPARE_WITH_TIMEOUT(state(progId), AddIns::State::Unloaded, 20000);
-        QTRY_VERIFY2_WITH_TIMEOUT(warningText().contains(reason), qPrintable(warningText()), zandle::testing::waitBoundMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(warningText().contains(reason), qPrintable(warningText()),
+                                  zandle::testing::waitBoundMs);
         QVERIFY(warningText().contains(
             QStringLiteral("The add-in %1 could not be loaded").arg(progId)));
     }
@@ -631,15 +635,17 @@ private slots:
         menuAction(caption)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!menuAction(caption), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(state(vanishing), AddIns::State::Unloaded, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(warningText().contains(
-            QStringLiteral("DevhostTest.VanishingAddIn has left the session bus")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(warningText().contains(QStringLiteral(
+                                     "DevhostTest.VanishingAddIn has left the session bus")),
+                                 30000);
         QVERIFY(menuAction(QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")));
     }
 
     void unloadingAndClosingDisconnectWithTheirModes()
     {
         m_window->addIns().setWanted(fake, false);
-        QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Unloaded, zandle::testing::waitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Unloaded,
+                                  zandle::testing::waitBoundMs);
         QTRY_VERIFY_WITH_TIMEOUT(captions().isEmpty(), zandle::testing::waitBoundMs);
         QVERIFY(logOf(fake).endsWith(QStringLiteral("DisconnectAddIn 0\n")));
 

@@ -93,7 +93,8 @@ private slots:
         // A window manager that is still settling may pass over the first
         // request: ask again until the window is active.
         QTRY_VERIFY_WITH_TIMEOUT((m_window->activateWindow(), m_window->isActiveWindow()), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), editor(), zandle::testing::waitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), editor(),
+                                  zandle::testing::waitBoundMs);
     }
 
     void cleanup()
@@ -109,12 +110,14 @@ private slots:
         module().setSelection(1, 0);
         QApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
         altHeldAcross(XK_e, XK_p);
-        QTRY_COMPARE_WITH_TIMEOUT(module().code(), QStringLiteral("ax\nyb\nEnd Sub"), zandle::testing::waitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(module().code(), QStringLiteral("ax\nyb\nEnd Sub"),
+                                  zandle::testing::waitBoundMs);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), zandle::testing::waitBoundMs);
         QCOMPARE(QApplication::focusWidget(), editor());
         // The keys that follow go to the code window, not to the menu bar.
         m_keys.tap(XK_z);
-        QTRY_COMPARE_WITH_TIMEOUT(module().code(), QStringLiteral("ax\nyzb\nEnd Sub"), zandle::testing::waitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(module().code(), QStringLiteral("ax\nyzb\nEnd Sub"),
+                                  zandle::testing::waitBoundMs);
     }
 
     void ctrlHomeCtrlShiftEndThenAltECCopiesTheWholeText()
@@ -130,11 +133,14 @@ private slots:
         m_keys.tap(XK_End);
         m_keys.release(XK_Shift_L);
         m_keys.release(XK_Control_L);
-        QTRY_COMPARE_WITH_TIMEOUT(module().selectionLength(), static_cast<int>(module().code().size()), zandle::testing::waitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(module().selectionLength(),
+                                  static_cast<int>(module().code().size()),
+                                  zandle::testing::waitBoundMs);
         QCOMPARE(module().selectionStart(), 0);
         altHeldAcross(XK_e, XK_c);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(),
-                     QStringLiteral("Sub A()\r\n    B\r\nEnd Sub"), zandle::testing::waitBoundMs);
+                                  QStringLiteral("Sub A()\r\n    B\r\nEnd Sub"),
+                                  zandle::testing::waitBoundMs);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), zandle::testing::waitBoundMs);
         QCOMPARE(QApplication::focusWidget(), editor());
         // Home drops the selection, as the add-in relies on.

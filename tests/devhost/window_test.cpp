@@ -184,9 +184,12 @@ private slots:
         list->item(0)->setCheckState(Qt::Checked);
         QCOMPARE(m_loader->loads, QStringList{QStringLiteral("TheZandle.Connector")});
         QCOMPARE(ini(), QByteArray("[Add-Ins32]\r\nTheZandle.Connector=1\r\nOther.AddIn=0\r\n"));
-        QTRY_COMPARE_WITH_TIMEOUT(list->item(0)->text(), QStringLiteral("TheZandle.Connector (loading...)"), zandle::testing::waitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(list->item(0)->text(),
+                                  QStringLiteral("TheZandle.Connector (loading...)"),
+                                  zandle::testing::waitBoundMs);
         m_loader->answerLoaded(QStringLiteral("TheZandle.Connector"));
-        QTRY_COMPARE_WITH_TIMEOUT(list->item(0)->text(), QStringLiteral("TheZandle.Connector"), zandle::testing::waitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(list->item(0)->text(), QStringLiteral("TheZandle.Connector"),
+                                  zandle::testing::waitBoundMs);
         QCOMPARE(list->item(0)->checkState(), Qt::Checked);
 
         list->item(0)->setCheckState(Qt::Unchecked);
@@ -335,7 +338,8 @@ private slots:
         answerTheNextQuestion(QMessageBox::Yes, &asked);
         dialog->selectFile(notes);
         static_cast<QDialog *>(dialog)->accept(); // as the Save button does
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeProject()->fileName(), notes, zandle::testing::waitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeProject()->fileName(), notes,
+                                  zandle::testing::waitBoundMs);
         QVERIFY(bytesOf(notes).startsWith("Module=Module1; Module1.bas\r\n"));
         QCOMPARE(bytesOf(moduleFile), moduleBytes);
     }

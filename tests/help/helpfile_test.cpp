@@ -93,7 +93,8 @@ TEST(HelpFile, ReadsTopicsBlocksAndLinks)
     }
     EXPECT_EQ(str(first->blocks.at(3).number), "2");
     EXPECT_EQ(first->blocks.at(4).spans,
-              (QList<Span>{{QStringLiteral("a bullet with a link to "), -1}, {QStringLiteral("Second tool"), 20}}));
+              (QList<Span>{{QStringLiteral("a bullet with a link to "), -1},
+                           {QStringLiteral("Second tool"), 20}}));
     EXPECT_EQ(first->blocks.at(5).spans.at(1), (Span{QStringLiteral("its own text"), 20}));
 
     const std::string plain = str(first->plainText());
@@ -104,7 +105,8 @@ TEST(HelpFile, ReadsTopicsBlocksAndLinks)
 
 TEST(HelpFile, ContentsIsTheFirstTopicUnlessNamed)
 {
-    const auto file = HelpFile::parse(QByteArray("ZANDLE-HELP 1\n@topic 7 Seven\nx\n@topic 3 Three\ny\n"));
+    const auto file =
+        HelpFile::parse(QByteArray("ZANDLE-HELP 1\n@topic 7 Seven\nx\n@topic 3 Three\ny\n"));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->contentsContext(), 7);
     const auto empty = HelpFile::parse(QByteArray("ZANDLE-HELP 1\n# nothing yet\n"));
@@ -121,8 +123,7 @@ TEST(HelpFile, LineEndsAndMarksDoNotChangeTheTopics)
     const auto reference = HelpFile::parse(lf);
     ASSERT_TRUE(reference);
     const QByteArray variants[] = {
-        QByteArray(lf).replace("\n", "\r\n"),
-        QByteArray(lf).replace("\n", "\r"),
+        QByteArray(lf).replace("\n", "\r\n"), QByteArray(lf).replace("\n", "\r"),
         QByteArray("\xEF\xBB\xBF") + lf,
         QByteArray(lf).chopped(1), // no line end after the last line
     };
@@ -132,10 +133,12 @@ TEST(HelpFile, LineEndsAndMarksDoNotChangeTheTopics)
         ASSERT_TRUE(file) << str(error.message);
         ASSERT_EQ(file->topics().size(), reference->topics().size());
         for (qsizetype i = 0; i < file->topics().size(); ++i)
-            EXPECT_EQ(str(file->topics().at(i).plainText()), str(reference->topics().at(i).plainText()));
+            EXPECT_EQ(str(file->topics().at(i).plainText()),
+                      str(reference->topics().at(i).plainText()));
     }
 
-    const auto controls = HelpFile::parse(QByteArray("ZANDLE-HELP 1\n@topic 1 T\na\x01" "b\tc\n| x\ty\n"));
+    const auto controls = HelpFile::parse(QByteArray("ZANDLE-HELP 1\n@topic 1 T\na\x01"
+                                                     "b\tc\n| x\ty\n"));
     ASSERT_TRUE(controls);
     EXPECT_EQ(controls->topic(1)->blocks.at(0).text(), QStringLiteral("a\uFFFDb c"));
     EXPECT_EQ(controls->topic(1)->blocks.at(1).text(), QStringLiteral("x\ty"));
@@ -178,42 +181,47 @@ INSTANTIATE_TEST_SUITE_P(
     HelpFile, RefusedFile,
     testing::Values(
         Refused{"empty_file", QByteArray(), HelpError::Kind::NotHelpFile, 0, "The file is empty"},
-        Refused{"only_a_byte_order_mark", QByteArray("\xEF\xBB\xBF"), HelpError::Kind::NotHelpFile, 0, "empty"},
-        Refused{"binary_windows_help_file", QByteArray("\x3F\x5F\x03\x00\x10\x00\x00\x00\xFF\xFF", 10),
+        Refused{"only_a_byte_order_mark", QByteArray("\xEF\xBB\xBF"), HelpError::Kind::NotHelpFile,
+                0, "empty"},
+        Refused{"binary_windows_help_file",
+                QByteArray("\x3F\x5F\x03\x00\x10\x00\x00\x00\xFF\xFF", 10),
                 HelpError::Kind::NotHelpFile, 0, "Windows Help file"},
-        Refused{"binary_garbage", QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16), HelpError::Kind::NotText,
-                0, "binary data"},
-        Refused{"other_text_file", QByteArray("[ZANDLE]\nIndent=4\n"), HelpError::Kind::NotHelpFile, 1,
-                "first line is not \"ZANDLE-HELP 1\""},
-        Refused{"header_without_version", QByteArray("ZANDLE-HELP\n@topic 1 T\n"), HelpError::Kind::NotHelpFile, 1,
-                "not a Zandle help file"},
-        Refused{"later_version", QByteArray("ZANDLE-HELP 2\n@topic 1 T\n"), HelpError::Kind::UnsupportedVersion, 1,
-                "version 2"},
-        Refused{"latin1_text", withHeader("@topic 1 T\nna\xEFve\n"), HelpError::Kind::NotText, 3, "not UTF-8"},
+        Refused{"binary_garbage", QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16),
+                HelpError::Kind::NotText, 0, "binary data"},
+        Refused{"other_text_file", QByteArray("[ZANDLE]\nIndent=4\n"), HelpError::Kind::NotHelpFile,
+                1, "first line is not \"ZANDLE-HELP 1\""},
+        Refused{"header_without_version", QByteArray("ZANDLE-HELP\n@topic 1 T\n"),
+                HelpError::Kind::NotHelpFile, 1, "not a Zandle help file"},
+        Refused{"later_version", QByteArray("ZANDLE-HELP 2\n@topic 1 T\n"),
+                HelpError::Kind::UnsupportedVersion, 1, "version 2"},
+        Refused{"latin1_text", withHeader("@topic 1 T\nna\xEFve\n"), HelpError::Kind::NotText, 3,
+                "not UTF-8"},
         Refused{"header_without_number", withHeader("@topic\n"), HelpError::Kind::Malformed, 2,
                 "context number is missing"},
-        Refused{"header_with_word_for_number", withHeader("@topic ten Ten\n"), HelpError::Kind::Malformed, 2,
-                "\"ten\" is not a context number"},
-        Refused{"header_with_negative_number", withHeader("@topic -5 Minus\n"), HelpError::Kind::Malformed, 2,
-                "not a context number"},
-        Refused{"header_with_huge_number", withHeader("@topic 12345678901 Big\n"), HelpError::Kind::Malformed, 2,
-                "not a context number"},
+        Refused{"header_with_word_for_number", withHeader("@topic ten Ten\n"),
+                HelpError::Kind::Malformed, 2, "\"ten\" is not a context number"},
+        Refused{"header_with_negative_number", withHeader("@topic -5 Minus\n"),
+                HelpError::Kind::Malformed, 2, "not a context number"},
+        Refused{"header_with_huge_number", withHeader("@topic 12345678901 Big\n"),
+                HelpError::Kind::Malformed, 2, "not a context number"},
         Refused{"header_without_title", withHeader("@topic 10   \n"), HelpError::Kind::Malformed, 2,
                 "topic 10 has no title"},
-        Refused{"duplicate_number", withHeader("@topic 10 A\na\n@topic 10 B\nb\n"), HelpError::Kind::Malformed, 4,
-                "topic 10 is already defined at line 2"},
-        Refused{"text_before_first_topic", withHeader("Hello\n@topic 1 T\n"), HelpError::Kind::Malformed, 2,
-                "text before the first topic"},
-        Refused{"unknown_directive", withHeader("@topic 1 T\n@title Help\n"), HelpError::Kind::Malformed, 3,
-                "\"@title\" is not a known line"},
-        Refused{"link_to_missing_topic", withHeader("@topic 1 T\nsee\n[[95]]\n"), HelpError::Kind::Malformed, 3,
-                "leads to topic 95"},
-        Refused{"contents_names_missing_topic", withHeader("@contents 5\n@topic 1 T\n"), HelpError::Kind::Malformed,
-                2, "names topic 5"},
-        Refused{"contents_after_a_topic", withHeader("@topic 1 T\n@contents 1\n"), HelpError::Kind::Malformed, 3,
-                "before the first topic"},
-        Refused{"empty_heading", withHeader("@topic 1 T\n==\n"), HelpError::Kind::Malformed, 3, "heading"},
-        Refused{"too_large", withHeader("@topic 1 T\n") + QByteArray(zandle::help::kMaxFileSize, 'x'),
+        Refused{"duplicate_number", withHeader("@topic 10 A\na\n@topic 10 B\nb\n"),
+                HelpError::Kind::Malformed, 4, "topic 10 is already defined at line 2"},
+        Refused{"text_before_first_topic", withHeader("Hello\n@topic 1 T\n"),
+                HelpError::Kind::Malformed, 2, "text before the first topic"},
+        Refused{"unknown_directive", withHeader("@topic 1 T\n@title Help\n"),
+                HelpError::Kind::Malformed, 3, "\"@title\" is not a known line"},
+        Refused{"link_to_missing_topic", withHeader("@topic 1 T\nsee\n[[95]]\n"),
+                HelpError::Kind::Malformed, 3, "leads to topic 95"},
+        Refused{"contents_names_missing_topic", withHeader("@contents 5\n@topic 1 T\n"),
+                HelpError::Kind::Malformed, 2, "names topic 5"},
+        Refused{"contents_after_a_topic", withHeader("@topic 1 T\n@contents 1\n"),
+                HelpError::Kind::Malformed, 3, "before the first topic"},
+        Refused{"empty_heading", withHeader("@topic 1 T\n==\n"), HelpError::Kind::Malformed, 3,
+                "heading"},
+        Refused{"too_large",
+                withHeader("@topic 1 T\n") + QByteArray(zandle::help::kMaxFileSize, 'x'),
                 HelpError::Kind::TooLarge, 0, "too large"}),
     [](const testing::TestParamInfo<Refused> &row) { return std::string(row.param.name); });
 
@@ -237,7 +245,8 @@ TEST(HelpFile, SurvivesDamagedFiles)
         QByteArray damaged = sample;
         const int changes = 1 + static_cast<int>(random() % 8);
         for (int i = 0; i < changes; ++i) {
-            const auto at = static_cast<qsizetype>(random() % static_cast<std::uint32_t>(damaged.size()));
+            const auto at =
+                static_cast<qsizetype>(random() % static_cast<std::uint32_t>(damaged.size()));
             switch (random() % 3) {
             case 0:
                 damaged[at] = static_cast<char>(random() % 256);
@@ -313,9 +322,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ShippedTopic{110, "Clip Code"}, ShippedTopic{120, "Insert Code etc"},
                     ShippedTopic{130, "Auto Indent Zandle"}, ShippedTopic{140, "Constants Zandle"},
                     ShippedTopic{150, "Window Zandle"}, ShippedTopic{160, "Data Structures Zandle"},
-                    ShippedTopic{170, "Set options"}, ShippedTopic{180, "Exit"}, ShippedTopic{200, ""},
-                    ShippedTopic{210, ""}, ShippedTopic{220, ""}, ShippedTopic{230, ""}, ShippedTopic{240, ""},
-                    ShippedTopic{250, ""}),
-    [](const testing::TestParamInfo<ShippedTopic> &row) { return "topic_" + std::to_string(row.param.context); });
+                    ShippedTopic{170, "Set options"}, ShippedTopic{180, "Exit"},
+                    ShippedTopic{200, ""}, ShippedTopic{210, ""}, ShippedTopic{220, ""},
+                    ShippedTopic{230, ""}, ShippedTopic{240, ""}, ShippedTopic{250, ""}),
+    [](const testing::TestParamInfo<ShippedTopic> &row) {
+        return "topic_" + std::to_string(row.param.context);
+    });
 
 } // namespace

@@ -41,12 +41,16 @@ private:
     {
         const QString path = m_dir.filePath(name);
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(data) != data.size())
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 
-    static QLabel *message(HelpViewer *viewer) { return viewer->findChild<QLabel *>(QStringLiteral("lblMessage")); }
+    static QLabel *message(HelpViewer *viewer)
+    {
+        return viewer->findChild<QLabel *>(QStringLiteral("lblMessage"));
+    }
     static QTextBrowser *text(HelpViewer *viewer)
     {
         return viewer->findChild<QTextBrowser *>(QStringLiteral("txtTopic"));
@@ -82,14 +86,15 @@ private slots:
         QVERIFY(viewer->isVisible());
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Zandle Help - Date Zandle"));
         QCOMPARE(viewer->currentContext(), 10);
-        QVERIFY(text(viewer)->toPlainText().contains(QStringLiteral("Pastes the date at the caret.")));
+        QVERIFY(
+            text(viewer)->toPlainText().contains(QStringLiteral("Pastes the date at the caret.")));
         QCOMPARE(topics(viewer)->count(), 4);
         QCOMPARE(topics(viewer)->currentItem()->text(), QStringLiteral("Date Zandle"));
         QVERIFY(message(viewer)->isHidden());
         for (QWidget *control : viewer->findChildren<QWidget *>()) {
-            if (control->objectName().startsWith(QLatin1String("cmd"))
-                || control->objectName().startsWith(QLatin1String("lst"))
-                || control->objectName().startsWith(QLatin1String("txt")))
+            if (control->objectName().startsWith(QLatin1String("cmd")) ||
+                control->objectName().startsWith(QLatin1String("lst")) ||
+                control->objectName().startsWith(QLatin1String("txt")))
                 QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
         }
     }
@@ -122,11 +127,14 @@ private slots:
         QTest::newRow("missing_file") << m_dir.filePath(QStringLiteral("none.hlp")) << 10
                                       << QStringLiteral("was not found") << -1;
         QTest::newRow("no_file_named") << QString() << 10 << QStringLiteral("No help file") << -1;
-        QTest::newRow("missing_topic") << m_help << 95 << QStringLiteral("Topic 95 is not in the help file") << 1;
-        QTest::newRow("binary_windows_help") << write(QStringLiteral("old.hlp"), QByteArray("\x3F\x5F\x03\x00\x01", 5))
-                                             << 10 << QStringLiteral("Windows Help file") << -1;
-        QTest::newRow("random_bytes") << write(QStringLiteral("noise.hlp"), QByteArray("\xFF\xD8\xFF\x00\x10JFIF", 9))
-                                      << 10 << QStringLiteral("binary data") << -1;
+        QTest::newRow("missing_topic")
+            << m_help << 95 << QStringLiteral("Topic 95 is not in the help file") << 1;
+        QTest::newRow("binary_windows_help")
+            << write(QStringLiteral("old.hlp"), QByteArray("\x3F\x5F\x03\x00\x01", 5)) << 10
+            << QStringLiteral("Windows Help file") << -1;
+        QTest::newRow("random_bytes")
+            << write(QStringLiteral("noise.hlp"), QByteArray("\xFF\xD8\xFF\x00\x10JFIF", 9)) << 10
+            << QStringLiteral("binary data") << -1;
         QTest::newRow("malformed_topic")
             << write(QStringLiteral("bad.hlp"), "ZANDLE-HELP 1\n@topic 10 A\n@topic x B\n") << 10
             << QStringLiteral("Line 3") << -1;
@@ -171,7 +179,8 @@ private slots:
 
         // A topic of the list, clicked, then the next one by the arrow key.
         QListWidget *list = topics(viewer);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
         QCOMPARE(viewer->currentContext(), 10);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
@@ -205,7 +214,8 @@ private slots:
     {
         HelpViewer *viewer = HelpViewer::showHelpTopic(m_help, 30);
         const QTextDocument *doc = text(viewer)->document();
-        QVERIFY(doc->toPlainText().contains(QStringLiteral("<b>not bold</b> &amp; <a href=\"x\">no link</a>")));
+        QVERIFY(doc->toPlainText().contains(
+            QStringLiteral("<b>not bold</b> &amp; <a href=\"x\">no link</a>")));
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 QVERIFY(!it.fragment().charFormat().isAnchor());
@@ -251,7 +261,9 @@ private slots:
         } else {
             write(QStringLiteral("changing.hlp"), changed);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(text(viewer)->toPlainText().contains(QStringLiteral("Types the date and the time.")), zandle::testing::waitBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            text(viewer)->toPlainText().contains(QStringLiteral("Types the date and the time.")),
+            zandle::testing::waitBoundMs);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Zandle Help - Date stamp"));
         QCOMPARE(viewer->currentContext(), 10);
 

@@ -42,16 +42,18 @@ Coverage coverage(const QImage &image)
             colours.insert(qRgb(qRed(pixel) & 0xC0, qGreen(pixel) & 0xC0, qBlue(pixel) & 0xC0));
         }
     }
-    return {static_cast<double>(opaque) / (image.width() * image.height()), static_cast<int>(colours.size())};
+    return {static_cast<double>(opaque) / (image.width() * image.height()),
+            static_cast<int>(colours.size())};
 }
 
 const char *const kPictures[] = {
     // the toolbox buttons
-    "cmdAbout", "cmdMessage", "cmdDeclares", "cmdCode", "cmdSubPrint", "cmdDialog", "cmdDesc", "cmdXOR", "cmdTime",
-    "cmdShrink", "cmdCut", "cmdPaste", "cmdHelp", "cmdOntop", "cmdShow", "cmdTips", "cmdOptions", "cmdExit",
+    "cmdAbout", "cmdMessage", "cmdDeclares", "cmdCode", "cmdSubPrint", "cmdDialog", "cmdDesc",
+    "cmdXOR", "cmdTime", "cmdShrink", "cmdCut", "cmdPaste", "cmdHelp", "cmdOntop", "cmdShow",
+    "cmdTips", "cmdOptions", "cmdExit",
     // the panel buttons open and closed, the shrunk toolbox
-    "Picture1", "Picture2", "Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8", "Picture9",
-    "Picture10", "SSCommand1",
+    "Picture1", "Picture2", "Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8",
+    "Picture9", "Picture10", "SSCommand1",
     // the splash, the program, the notice window
     "splash", "zandle", "ErrMsg"};
 
@@ -107,7 +109,9 @@ private slots:
         QVERIFY(coverage(draw(QStringLiteral(ZANDLE_ICONS_DIR "/devhost.svg"), 24)).opaque >= 0.2);
         for (int size : {16, 24, 32, 48, 64, 128, 256}) {
             for (const char *program : {"zandle", "devhost"}) {
-                const QImage icon(QStringLiteral(ZANDLE_ICONS_DIR "/hicolor/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(program)));
+                const QImage icon(QStringLiteral(ZANDLE_ICONS_DIR "/hicolor/%1x%1/apps/%2.png")
+                                      .arg(size)
+                                      .arg(QLatin1String(program)));
                 QCOMPARE(icon.size(), QSize(size, size));
             }
         }

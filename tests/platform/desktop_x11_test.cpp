@@ -28,10 +28,21 @@ constexpr auto patience = 10s; // bounds every wait that should succeed
 constexpr int patienceMs = 30000;
 
 // The titles of the shared target's windows, in the order of its indices.
-enum Shared { Alpha, AlphaBeta, ShadowPlay, Unicode, PairOne, PairTwo, Editor, SharedCount };
+enum Shared
+{
+    Alpha,
+    AlphaBeta,
+    ShadowPlay,
+    Unicode,
+    PairOne,
+    PairTwo,
+    Editor,
+    SharedCount
+};
 const QStringList sharedTitles = {
-    QStringLiteral("Alpha"),     QStringLiteral("Alpha Beta"), QStringLiteral("Shadow Play"),
-    QStringLiteral("Ünïcødé — Tïtlé ✓"), QStringLiteral("Pair One"), QStringLiteral("Pair Two"),
+    QStringLiteral("Alpha"),       QStringLiteral("Alpha Beta"),
+    QStringLiteral("Shadow Play"), QStringLiteral("Ünïcødé — Tïtlé ✓"),
+    QStringLiteral("Pair One"),    QStringLiteral("Pair Two"),
     QStringLiteral("Key Editor"),
 };
 // Native windows with these titles exist but are never shown.
@@ -122,19 +133,31 @@ private slots:
         QTest::addColumn<QString>("keystrokes");
         QTest::addColumn<QString>("expected");
 
-        QTest::addRow("plain_letters") << "abc" << "abc";
-        QTest::addRow("capitals_and_shifted_symbols") << "Hello, World! 3*4=12? \"#\" &_:|" << "Hello, World! 3*4=12? \"#\" &_:|";
-        QTest::addRow("shift_one_key") << "+a" << "A";
-        QTest::addRow("shift_held_across_group") << "+(ab)c" << "ABc";
-        QTest::addRow("enter_and_up_repeated") << "l1~l2~l3~l4{UP 3}X" << "l1X\nl2\nl3\nl4";
-        QTest::addRow("ctrl_home") << "abc{ENTER}def^{HOME}X" << "Xabc\ndef";
-        QTest::addRow("braced_specials") << "{%}{^}{+}{~}{(}{)}{{}{}}" << "%^+~(){}";
-        QTest::addRow("editing_keys") << "abcd{BACKSPACE}{LEFT}{DELETE}{HOME}{RIGHT}x{END}y" << "axby";
-        QTest::addRow("tab_key") << "a{TAB}b" << "a\tb";
-        QTest::addRow("latin1_not_on_the_keyboard") << "é ü ß Ø" << "é ü ß Ø";
-        QTest::addRow("beyond_latin1") << "€ Ω → 中" << "€ Ω → 中";
+        QTest::addRow("plain_letters") << "abc"
+                                       << "abc";
+        QTest::addRow("capitals_and_shifted_symbols") << "Hello, World! 3*4=12? \"#\" &_:|"
+                                                      << "Hello, World! 3*4=12? \"#\" &_:|";
+        QTest::addRow("shift_one_key") << "+a"
+                                       << "A";
+        QTest::addRow("shift_held_across_group") << "+(ab)c"
+                                                 << "ABc";
+        QTest::addRow("enter_and_up_repeated") << "l1~l2~l3~l4{UP 3}X"
+                                               << "l1X\nl2\nl3\nl4";
+        QTest::addRow("ctrl_home") << "abc{ENTER}def^{HOME}X"
+                                   << "Xabc\ndef";
+        QTest::addRow("braced_specials") << "{%}{^}{+}{~}{(}{)}{{}{}}"
+                                         << "%^+~(){}";
+        QTest::addRow("editing_keys") << "abcd{BACKSPACE}{LEFT}{DELETE}{HOME}{RIGHT}x{END}y"
+                                      << "axby";
+        QTest::addRow("tab_key") << "a{TAB}b"
+                                 << "a\tb";
+        QTest::addRow("latin1_not_on_the_keyboard") << "é ü ß Ø"
+                                                    << "é ü ß Ø";
+        QTest::addRow("beyond_latin1") << "€ Ω → 中"
+                                       << "€ Ω → 中";
         QTest::addRow("more_missing_characters_than_spare_keys")
-            << "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ" << "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ";
+            << "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ"
+            << "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ";
     }
 
     // waitProcessed means the keys are handled: the target had the whole
@@ -255,14 +278,15 @@ private slots:
     {
         Display *display = XOpenDisplay(nullptr);
         QVERIFY(display);
-        const Window window = XCreateSimpleWindow(display, XDefaultRootWindow(display), 10, 10,
-                                                  200, 100, 0, 0, 0);
+        const Window window =
+            XCreateSimpleWindow(display, XDefaultRootWindow(display), 10, 10, 200, 100, 0, 0, 0);
         const QByteArray latin1 = QStringLiteral("Raw Wíndow").toLatin1();
         XStoreName(display, window, latin1.constData());
         XMapWindow(display, window);
         XSync(display, False);
-        QVERIFY(QTest::qWaitFor([&] { return m_desktop->findTopLevel(QStringLiteral("Raw W")).has_value(); },
-                                patienceMs));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_desktop->findTopLevel(QStringLiteral("Raw W")).has_value(); },
+            patienceMs));
         QCOMPARE(m_desktop->findTopLevel(QStringLiteral("Raw W")), std::optional<WindowId>(window));
         QCOMPARE(m_desktop->title(window), QStringLiteral("Raw Wíndow"));
         QVERIFY(m_desktop->waitProcessed(window, patience));
@@ -272,10 +296,7 @@ private slots:
         XCloseDisplay(display);
     }
 
-    void cleanupTestCase()
-    {
-        QVERIFY(m_shared.quit());
-    }
+    void cleanupTestCase() { QVERIFY(m_shared.quit()); }
 };
 
 QTEST_MAIN(DesktopX11Test)

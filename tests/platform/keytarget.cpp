@@ -68,7 +68,8 @@ public:
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
             return false;
         const auto *client = static_cast<const xcb_client_message_event_t *>(message);
-        if (client->format == 32 && client->type == m_protocols && client->data.data32[0] == m_ping) {
+        if (client->format == 32 && client->type == m_protocols &&
+            client->data.data32[0] == m_ping) {
             for (Target &target : m_targets) {
                 target.copiesAnswered = target.copies;
                 target.textAnswered = target.editor->toPlainText();
@@ -80,7 +81,8 @@ public:
 private:
     static xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     {
-        const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        const auto cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
         const xcb_atom_t result = reply ? reply->atom : XCB_NONE;
         std::free(reply);
@@ -169,17 +171,20 @@ private:
     {
         const auto space = line.find(' ');
         const std::string verb = line.substr(0, space);
-        const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+        const std::string rest =
+            space == std::string::npos ? std::string() : line.substr(space + 1);
         if (verb == "text") {
             if (QPlainTextEdit *e = editor(rest))
-                reply("text " + rest + " " + QUrl::toPercentEncoding(e->toPlainText()).toStdString());
+                reply("text " + rest + " " +
+                      QUrl::toPercentEncoding(e->toPlainText()).toStdString());
         } else if (verb == "answered") {
             if (const Target *t = target(rest))
                 reply("answered " + rest + " " + std::to_string(t->copiesAnswered) + " " +
                       QUrl::toPercentEncoding(t->textAnswered).toStdString());
         } else if (verb == "set") {
             const auto gap = rest.find(' ');
-            const std::string text = gap == std::string::npos ? std::string() : rest.substr(gap + 1);
+            const std::string text =
+                gap == std::string::npos ? std::string() : rest.substr(gap + 1);
             if (QPlainTextEdit *e = editor(rest.substr(0, gap))) {
                 e->setPlainText(QUrl::fromPercentEncoding(QByteArray::fromStdString(text)));
                 e->moveCursor(QTextCursor::End);

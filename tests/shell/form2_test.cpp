@@ -287,7 +287,8 @@ private slots:
         QSignalSpy closed(form.get(), &Form2::panelClosed);
 
         QTest::mouseClick(button(*form, clicked.toLatin1().constData()), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(button(*form, openWith.toLatin1().constData())->hasFocus(), zandle::testing::waitBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(button(*form, openWith.toLatin1().constData())->hasFocus(),
+                                 zandle::testing::waitBoundMs);
         QCOMPARE(m_flags.SnippetsOpen, before.SnippetsOpen);
         QCOMPARE(m_flags.ApiListOpen, before.ApiListOpen);
         QCOMPARE(m_flags.ConstantsOpen, before.ConstantsOpen);
