@@ -58,7 +58,7 @@ void Component::setName(const QString &name)
         return;
     if (!isIdentifier(name) || (m_nameTaken && m_nameTaken(this, name)) ||
         (m_form && controlNameTaken(name, m_form.get())))
-        throw VbError(err::InvalidPropertyValue);
+        throw VbError(err::invalidPropertyValue);
     m_name = name;
     if (m_form)
         m_form->setName(name);
@@ -137,7 +137,7 @@ QString Component::uniqueControlName(const QString &prefix) const
 DesignObject *Component::addControl(const ClassInfo &info)
 {
     if (!m_form)
-        throw VbError(err::ObjectDoesntSupport);
+        throw VbError(err::objectDoesntSupport);
     int tabIndex = 0;
     for (const DesignObject *control : controls())
         if (control->classInfo() && control->classInfo()->property(u"TabIndex"))
@@ -154,7 +154,7 @@ void Component::setProperty(DesignObject &object, QStringView name, const QVaria
 {
     if (name.compare(u"Name", Qt::CaseInsensitive) == 0) {
         if (value.metaType().id() != QMetaType::QString)
-            throw VbError(err::InvalidPropertyValue);
+            throw VbError(err::invalidPropertyValue);
         const QString newName = value.toString();
         if (object.isForm()) {
             setName(newName);
@@ -163,7 +163,7 @@ void Component::setProperty(DesignObject &object, QStringView name, const QVaria
         if (newName == object.name())
             return;
         if (!isIdentifier(newName) || controlNameTaken(newName, &object))
-            throw VbError(err::InvalidPropertyValue);
+            throw VbError(err::invalidPropertyValue);
         object.setName(newName);
     } else {
         object.setProperty(name, value);

@@ -121,7 +121,7 @@ QVariant DesignObject::property(QStringView name) const
         if (m_info && m_info->property(u"Font"))
             if (const auto item = fontItemOfAlias(name))
                 return *values::fontItem(font(), *item);
-        throw VbError(err::ObjectDoesntSupport);
+        throw VbError(err::objectDoesntSupport);
     }
     if (info->type == ValueType::Font)
         return font().name;
@@ -158,7 +158,7 @@ QVariant DesignObject::value(QStringView name) const
 void DesignObject::setProperty(QStringView name, const QVariant &value)
 {
     if (!m_info)
-        throw VbError(err::ObjectDoesntSupport);
+        throw VbError(err::objectDoesntSupport);
     const PropertyInfo *info = m_info->property(name);
     if (!info) {
         if (m_info->property(u"Font"))
@@ -166,11 +166,11 @@ void DesignObject::setProperty(QStringView name, const QVariant &value)
                 setFontItem(*item, value);
                 return;
             }
-        throw VbError(err::ObjectDoesntSupport);
+        throw VbError(err::objectDoesntSupport);
     }
     const auto stored = values::fromCaller(*info, value);
     if (!stored)
-        throw VbError(err::InvalidPropertyValue);
+        throw VbError(err::invalidPropertyValue);
     if (isForm() && info->type == ValueType::Single) {
         const double delta = stored->toDouble() - this->value(info->name).toDouble();
         store(info->name, *stored);
@@ -252,7 +252,7 @@ FontValue DesignObject::font() const
 void DesignObject::setFontItem(QStringView item, const QVariant &value)
 {
     if (!m_info || !m_info->property(u"Font"))
-        throw VbError(err::ObjectDoesntSupport);
+        throw VbError(err::objectDoesntSupport);
     FontValue f = font();
     values::setFontItem(f, item, value);
     store(s("Font"), QVariant::fromValue(f));

@@ -568,7 +568,7 @@ bool ObjectModel::handleMessage(const QDBusMessage &message, const QDBusConnecti
     try {
         const Target target = resolve(message.path());
         if (target.kind == Kind::None)
-            throw VbError(err::SubscriptOutOfRange);
+            throw VbError(err::subscriptOutOfRange);
         QDBusMessage reply;
         bool delayed = false;
         if (message.interface() == introspectableInterface ||
@@ -690,7 +690,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
     const auto activeProject = [&]() -> Project & {
         Project *p = m_session.activeProject();
         if (!p)
-            throw VbError(err::ObjectVariableNotSet);
+            throw VbError(err::objectVariableNotSet);
         return *p;
     };
 
@@ -702,13 +702,13 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         if (is("ActiveCodePane")) {
             Component *c = m_session.activeCodeComponent();
             if (!c || !m_session.activeProject())
-                throw VbError(err::ObjectVariableNotSet);
+                throw VbError(err::objectVariableNotSet);
             return reply(pathValue(componentPath(*m_session.activeProject(), *c) + s("/CodePane")));
         }
         // OpenProject, NewProject: answered once the user has dealt with unsaved changes.
         const QString path = is("OpenProject") ? args[0].toString() : QString();
         if (is("OpenProject") && (path.isEmpty() || !QFileInfo::exists(path)))
-            throw VbError(err::FileNotFound);
+            throw VbError(err::fileNotFound);
         delayed = true;
         QPointer<ObjectModel> self(this);
         QDBusConnection bus = m_bus;
@@ -721,7 +721,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
                 return;
             }
             const int number =
-                problem.isEmpty() ? err::InvalidProcedureCall : err::PathFileAccessError;
+                problem.isEmpty() ? err::invalidProcedureCall : err::pathFileAccessError;
             const QString text = problem.isEmpty()
                                      ? QString::fromStdString(zandle::errorDescription(number))
                                      : problem;
@@ -738,7 +738,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         if (is("Remove")) {
             const Target item = resolve(args[0].toString());
             if (item.kind != Kind::MenuItem)
-                throw VbError(err::SubscriptOutOfRange);
+                throw VbError(err::subscriptOutOfRange);
             checkOwner(menu, item.menuItem, message);
             menu.remove(item.menuItem);
             return done();
@@ -747,7 +747,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
             return reply(menu.count());
         const int index = args[0].toInt();
         if (index < 0 || index >= menu.count())
-            throw VbError(err::SubscriptOutOfRange);
+            throw VbError(err::subscriptOutOfRange);
         return reply(pathValue(menuItemPath(menu.items()[static_cast<std::size_t>(index)].id)));
     }
     if (iface == &menuItemInterface) {
@@ -757,7 +757,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
             return reply(cookie);
         }
         if (!menu.disconnectEvents(t.menuItem, args[0].toInt(), sender))
-            throw VbError(err::InvalidProcedureCall);
+            throw VbError(err::invalidProcedureCall);
         return done();
     }
     if (iface == &projectInterface) {
@@ -773,10 +773,10 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         const bool saveAs = is("SaveAs");
         const QString path = saveAs ? args[0].toString() : p.fileName();
         if (path.isEmpty())
-            throw VbError(err::PathFileAccessError);
+            throw VbError(err::pathFileAccessError);
         // No user is asked here, so a peer replaces no file but the project's own.
         if (saveAs && projectfile::replacesOtherFile(p, path))
-            throw VbError(err::PathFileAccessError,
+            throw VbError(err::pathFileAccessError,
                           QStringLiteral("%1 already exists and is not this project's file; it "
                                          "is not replaced.")
                               .arg(path)
@@ -784,7 +784,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         const auto result = m_session.saveProject(path, saveAs ? projectfile::SaveMode::SaveAs
                                                                : projectfile::SaveMode::Save);
         if (!result.error.isEmpty())
-            throw VbError(err::PathFileAccessError, result.error.toStdString());
+            throw VbError(err::pathFileAccessError, result.error.toStdString());
         return done();
     }
     if (iface == &windowsInterface || iface == &componentsInterface) {
@@ -801,7 +801,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
             return reply(static_cast<int>(paths.size()));
         const int index = args[0].toInt();
         if (index < 0 || index >= paths.size())
-            throw VbError(err::SubscriptOutOfRange);
+            throw VbError(err::subscriptOutOfRange);
         return reply(pathValue(paths[index]));
     }
     if (iface == &componentInterface)
@@ -823,7 +823,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         if (is("AddControl")) {
             const ClassInfo *info = classes::control(args[0].toString());
             if (!info)
-                throw VbError(err::ObjectDoesntSupport);
+                throw VbError(err::objectDoesntSupport);
             return reply(pathValue(controlPath(*t.project, c, *c.addControl(*info))));
         }
         QList<QDBusObjectPath> controls;
@@ -849,7 +849,7 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         const int start = args[0].toInt();
         const int length = args[1].toInt();
         if (start < 0 || length < 0)
-            throw VbError(err::InvalidPropertyValue);
+            throw VbError(err::invalidPropertyValue);
         const auto from = text::lfPosition(c.code(), start);
         const auto to = text::lfPosition(c.code(), static_cast<qsizetype>(start) + length);
         c.setSelection(static_cast<int>(from), static_cast<int>(to - from));

@@ -458,21 +458,21 @@ void setFontItem(FontValue &font, QStringView item, const QVariant &value)
     };
     if (is("name")) {
         if (value.metaType().id() != QMetaType::QString || value.toString().trimmed().isEmpty())
-            throw VbError(err::InvalidPropertyValue);
+            throw VbError(err::invalidPropertyValue);
         font.name = value.toString().trimmed();
         return;
     }
     const auto n = number(value);
     if (is("size")) {
         if (!n || *n <= 0 || *n > 2048 || value.metaType().id() == QMetaType::Bool)
-            throw VbError(err::InvalidPropertyValue);
+            throw VbError(err::invalidPropertyValue);
         font.size = toSingle(*n);
         return;
     }
     if (is("weight") || is("charset")) {
         const int maximum = is("weight") ? 1000 : 255;
         if (!n || value.metaType().id() == QMetaType::Bool || *n < 0 || *n > maximum)
-            throw VbError(err::InvalidPropertyValue);
+            throw VbError(err::invalidPropertyValue);
         (is("weight") ? font.weight : font.charset) = static_cast<int>(std::nearbyint(*n));
         return;
     }
@@ -481,9 +481,9 @@ void setFontItem(FontValue &font, QStringView item, const QVariant &value)
                  : is("strikethrough") ? &font.strikethrough
                                        : nullptr;
     if (!flag && !is("bold"))
-        throw VbError(err::ObjectDoesntSupport);
+        throw VbError(err::objectDoesntSupport);
     if (!n)
-        throw VbError(err::InvalidPropertyValue);
+        throw VbError(err::invalidPropertyValue);
     if (flag)
         *flag = *n != 0;
     else

@@ -12,11 +12,11 @@ namespace zandle::help {
 
 namespace {
 
-constexpr qsizetype kMaxContextDigits = 9; // context numbers 0 to 999999999
+constexpr qsizetype maxContextDigits = 9; // context numbers 0 to 999999999
 
 QString headerLine()
 {
-    return QStringLiteral("%1 %2").arg(QLatin1String(kMagic)).arg(kVersion);
+    return QStringLiteral("%1 %2").arg(QLatin1String(formatMagic)).arg(formatVersion);
 }
 
 // Splits at CR LF, LF or a lone CR. A line end at the very end of the data
@@ -120,20 +120,20 @@ bool Parser::malformed(int line, const QString &message)
 bool Parser::checkHeader(const QString &first)
 {
     static const QRegularExpression header(
-        QStringLiteral("^%1(?:[ \\t]+(\\S+))?$").arg(QLatin1String(kMagic)));
+        QStringLiteral("^%1(?:[ \\t]+(\\S+))?$").arg(QLatin1String(formatMagic)));
     const QRegularExpressionMatch match = header.match(first.trimmed());
     const QString expected = QStringLiteral("its first line is not \"%1\"").arg(headerLine());
     if (!match.hasMatch())
         return fail(HelpError::Kind::NotHelpFile, 1,
                     QStringLiteral("This is not a Zandle help file: %1.").arg(expected));
     const QString version = match.captured(1);
-    if (version == QString::number(kVersion))
+    if (version == QString::number(formatVersion))
         return true;
     if (isAllDigits(version) && version.size() <= 6)
         return fail(HelpError::Kind::UnsupportedVersion, 1,
                     QStringLiteral("The help file is of version %1; this program reads version %2.")
                         .arg(version)
-                        .arg(kVersion));
+                        .arg(formatVersion));
     return fail(
         HelpError::Kind::NotHelpFile, 1,
         QStringLiteral("This is not a Zandle help file of a known version: %1.").arg(expected));
@@ -150,7 +150,7 @@ bool Parser::topicHeader(int number, const QString &line)
     const QString title = cleanText(match.captured(2).trimmed(), false);
     if (numberText.isEmpty())
         return malformed(number, QStringLiteral("the context number is missing; %1.").arg(usage));
-    if (!isAllDigits(numberText) || numberText.size() > kMaxContextDigits)
+    if (!isAllDigits(numberText) || numberText.size() > maxContextDigits)
         return malformed(number,
                          QStringLiteral("\"%1\" is not a context number (a whole number from 0 to "
                                         "999999999); %2.")
@@ -185,7 +185,7 @@ bool Parser::directive(int number, const QString &line)
                              QStringLiteral("a second @contents line (the first is at line %1).")
                                  .arg(m_contentsLine));
         const QString value = line.mid(word.size()).trimmed();
-        if (!isAllDigits(value) || value.size() > kMaxContextDigits)
+        if (!isAllDigits(value) || value.size() > maxContextDigits)
             return malformed(number,
                              QStringLiteral("the @contents line needs one context number."));
         m_contents = value.toInt();
@@ -355,10 +355,10 @@ std::optional<HelpFile> Parser::run(QByteArrayView data, QList<Topic> &topics, i
         QStringLiteral("A Zandle help file is a text file that begins with the line "
                        "\"%1\".")
             .arg(headerLine());
-    if (data.size() > kMaxFileSize) {
+    if (data.size() > maxHelpFileSize) {
         fail(HelpError::Kind::TooLarge, 0,
              QStringLiteral("The file is larger than %1 MB, too large to be a help file.")
-                 .arg(kMaxFileSize / (1024 * 1024)));
+                 .arg(maxHelpFileSize / (1024 * 1024)));
         return std::nullopt;
     }
     if (data.startsWith("\xEF\xBB\xBF"))
@@ -474,7 +474,7 @@ std::optional<HelpFile> HelpFile::load(const QString &path, HelpError *error)
     if (!file.open(QIODevice::ReadOnly))
         return refuse(HelpError::Kind::Unreadable,
                       QStringLiteral("The file could not be opened: %1.").arg(file.errorString()));
-    const QByteArray data = file.read(kMaxFileSize + 1);
+    const QByteArray data = file.read(maxHelpFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         return refuse(HelpError::Kind::Unreadable,
                       QStringLiteral("The file could not be read: %1.").arg(file.errorString()));

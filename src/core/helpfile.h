@@ -11,10 +11,10 @@
 namespace zandle::help {
 
 // The first line of every help file this program reads.
-inline constexpr char kMagic[] = "ZANDLE-HELP";
-inline constexpr int kVersion = 1;
+inline constexpr char formatMagic[] = "ZANDLE-HELP";
+inline constexpr int formatVersion = 1;
 // Larger files are refused before they are read.
-inline constexpr qsizetype kMaxFileSize = 8 * 1024 * 1024;
+inline constexpr qsizetype maxHelpFileSize = 8 * 1024 * 1024;
 
 enum class BlockKind
 {

@@ -16,7 +16,7 @@ namespace {
 
 [[noreturn]] void malformed()
 {
-    throw VbError(err::InvalidProcedureCall);
+    throw VbError(err::invalidProcedureCall);
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.

@@ -13,7 +13,7 @@ MsgBoxStyle decodeMsgBoxStyle(int value)
     const unsigned defaultButton = (bits & 0xF00u) >> 8;
     if (buttons > 5 || (icon != 0 && icon != 16 && icon != 32 && icon != 48 && icon != 64) ||
         defaultButton > 3)
-        throw VbError(err::InvalidProcedureCall);
+        throw VbError(err::invalidProcedureCall);
 
     MsgBoxStyle style;
     style.buttons = static_cast<MsgBoxButtons>(buttons);

@@ -17,9 +17,9 @@ template <typename Run> std::optional<VbError> attempt(Run &&run)
     } catch (const VbError &error) {
         return error;
     } catch (const std::bad_alloc &) {
-        return VbError(err::OutOfMemory);
+        return VbError(err::outOfMemory);
     } catch (...) {
-        return VbError(err::InternalError);
+        return VbError(err::internalError);
     }
 }
 
@@ -87,7 +87,7 @@ StepRunner::Outcome StepRunner::run(const Reporter &report, const Notifier &noti
             ++index;
             continue;
         }
-        if (failure->number() == err::InvalidProcedureCall && m_notice) {
+        if (failure->number() == err::invalidProcedureCall && m_notice) {
             if (notify)
                 notify(*m_notice);
             runExit(report);

@@ -8,36 +8,36 @@ namespace zandle {
 
 // Error numbers used across the system.
 namespace err {
-inline constexpr int InvalidProcedureCall = 5;
-inline constexpr int Overflow = 6;
-inline constexpr int OutOfMemory = 7;
-inline constexpr int SubscriptOutOfRange = 9;
-inline constexpr int DivisionByZero = 11;
-inline constexpr int TypeMismatch = 13;
-inline constexpr int InternalError = 51;
-inline constexpr int BadFileNameOrNumber = 52;
-inline constexpr int FileNotFound = 53;
-inline constexpr int BadFileMode = 54;
-inline constexpr int FileAlreadyOpen = 55;
-inline constexpr int DeviceIoError = 57;
-inline constexpr int FileAlreadyExists = 58;
-inline constexpr int BadRecordLength = 59;
-inline constexpr int DiskFull = 61;
-inline constexpr int InputPastEndOfFile = 62;
-inline constexpr int BadRecordNumber = 63;
-inline constexpr int TooManyFiles = 67;
-inline constexpr int DeviceUnavailable = 68;
-inline constexpr int PermissionDenied = 70;
-inline constexpr int DiskNotReady = 71;
-inline constexpr int PathFileAccessError = 75;
-inline constexpr int PathNotFound = 76;
-inline constexpr int ObjectVariableNotSet = 91;
-inline constexpr int InvalidUseOfNull = 94;
-inline constexpr int InvalidPropertyValue = 380;
-inline constexpr int ObjectRequired = 424;
-inline constexpr int ObjectDoesntSupport = 438;
-inline constexpr int PrinterError = 482;
-inline constexpr int CommonDialogCancel = 32755;
+inline constexpr int invalidProcedureCall = 5;
+inline constexpr int overflow = 6;
+inline constexpr int outOfMemory = 7;
+inline constexpr int subscriptOutOfRange = 9;
+inline constexpr int divisionByZero = 11;
+inline constexpr int typeMismatch = 13;
+inline constexpr int internalError = 51;
+inline constexpr int badFileNameOrNumber = 52;
+inline constexpr int fileNotFound = 53;
+inline constexpr int badFileMode = 54;
+inline constexpr int fileAlreadyOpen = 55;
+inline constexpr int deviceIoError = 57;
+inline constexpr int fileAlreadyExists = 58;
+inline constexpr int badRecordLength = 59;
+inline constexpr int diskFull = 61;
+inline constexpr int inputPastEndOfFile = 62;
+inline constexpr int badRecordNumber = 63;
+inline constexpr int tooManyFiles = 67;
+inline constexpr int deviceUnavailable = 68;
+inline constexpr int permissionDenied = 70;
+inline constexpr int diskNotReady = 71;
+inline constexpr int pathFileAccessError = 75;
+inline constexpr int pathNotFound = 76;
+inline constexpr int objectVariableNotSet = 91;
+inline constexpr int invalidUseOfNull = 94;
+inline constexpr int invalidPropertyValue = 380;
+inline constexpr int objectRequired = 424;
+inline constexpr int objectDoesntSupport = 438;
+inline constexpr int printerError = 482;
+inline constexpr int commonDialogCancel = 32755;
 } // namespace err
 
 // The description the platform gives for an error number; numbers it does

@@ -72,7 +72,7 @@ void CodeInsertion::activateHostWindow()
     const auto window =
         m_hostCaption.isEmpty() ? std::nullopt : m_desktop.findTopLevel(m_hostCaption);
     if (!window || !m_desktop.activate(*window, m_timeouts.activation))
-        throw VbError(err::InvalidProcedureCall);
+        throw VbError(err::invalidProcedureCall);
     m_target = *window;
 }
 
@@ -86,7 +86,7 @@ void CodeInsertion::ensureTargetActive()
         return;
     if (!m_desktop.activate(m_target, m_timeouts.activation) ||
         m_desktop.activeWindow() != m_target)
-        throw VbError(err::InvalidProcedureCall);
+        throw VbError(err::invalidProcedureCall);
 }
 
 void CodeInsertion::clearClipboard()
@@ -114,7 +114,7 @@ void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
     m_desktop.sendKeys(events);
     const bool answered = m_desktop.waitProcessed(m_target, m_timeouts.processing);
     if (!answered && m_desktop.title(m_target).isEmpty())
-        throw VbError(err::InvalidProcedureCall); // the host window is gone
+        throw VbError(err::invalidProcedureCall); // the host window is gone
     const auto done = [&] {
         switch (expect) {
         case Expect::ClipboardFetched:

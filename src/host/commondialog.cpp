@@ -41,7 +41,7 @@ int intOf(const QVariant &value)
 {
     const long number = commonDialogNumber(value);
     if (number < INT_MIN || number > INT_MAX)
-        throw VbError(err::Overflow);
+        throw VbError(err::overflow);
     return static_cast<int>(number);
 }
 
@@ -94,7 +94,7 @@ long commonDialogNumber(const QVariant &value)
         number = ok ? static_cast<long>(d) : 0;
     }
     if (!ok)
-        throw VbError(err::InvalidPropertyValue);
+        throw VbError(err::invalidPropertyValue);
     return number;
 }
 
@@ -137,7 +137,7 @@ void CommonDialog::setProperty(const QString &name, const QVariant &value)
     else if (key == QLatin1String("maxfilesize")) {
         const int size = intOf(value);
         if (size < 1 || size > 32767)
-            throw VbError(err::InvalidPropertyValue);
+            throw VbError(err::invalidPropertyValue);
         m_maxFileSize = size;
     } else if (key == QLatin1String("color"))
         m_color = commonDialogNumber(value);
@@ -147,7 +147,7 @@ void CommonDialog::setProperty(const QString &name, const QVariant &value)
         bool ok = false;
         const double size = value.toString().trimmed().toDouble(&ok);
         if (!ok || size <= 0 || size > 2160)
-            throw VbError(err::InvalidPropertyValue);
+            throw VbError(err::invalidPropertyValue);
         m_fontSize = size;
     } else if (key == QLatin1String("fontbold"))
         m_fontBold = boolOf(value);
@@ -168,7 +168,7 @@ void CommonDialog::setProperty(const QString &name, const QVariant &value)
     else if (key == QLatin1String("copies")) {
         const int copies = intOf(value);
         if (copies < 0)
-            throw VbError(err::InvalidPropertyValue);
+            throw VbError(err::invalidPropertyValue);
         m_copies = copies;
     } else if (key == QLatin1String("printerdefault"))
         m_printerDefault = boolOf(value);
@@ -183,7 +183,7 @@ void CommonDialog::setProperty(const QString &name, const QVariant &value)
     else if (key == QLatin1String("cancelerror"))
         m_cancelError = boolOf(value);
     else
-        throw VbError(err::ObjectDoesntSupport);
+        throw VbError(err::objectDoesntSupport);
 }
 
 QVariant CommonDialog::property(const QString &name) const
@@ -241,13 +241,13 @@ QVariant CommonDialog::property(const QString &name) const
         return m_helpKey;
     if (key == QLatin1String("cancelerror"))
         return m_cancelError;
-    throw VbError(err::ObjectDoesntSupport);
+    throw VbError(err::objectDoesntSupport);
 }
 
 void CommonDialog::cancelled() const
 {
     if (m_cancelError)
-        throw VbError(err::CommonDialogCancel);
+        throw VbError(err::commonDialogCancel);
 }
 
 void CommonDialog::showFileDialog(FileDialog kind)

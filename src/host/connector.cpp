@@ -183,13 +183,13 @@ void Connector::ConnectAddIn(const QString &host, const QDBusObjectPath &applica
         connection->host, application.path(), "VBIDE.Application", "AddInMenuItems", {},
         [=, this](const QVariant &items) {
             if (!toPath(items, connection->menuItems))
-                return fail(VbError(err::TypeMismatch));
+                return fail(VbError(err::typeMismatch));
             ask(
                 connection->host, connection->menuItems.path(), "VBIDE.MenuItems", "Add",
                 {QString::fromUtf8(menuCaption)},
                 [=, this](const QVariant &item) {
                     if (!toPath(item, connection->menuItem))
-                        return fail(VbError(err::TypeMismatch));
+                        return fail(VbError(err::typeMismatch));
                     ask(
                         connection->host, connection->menuItem.path(), "VBIDE.MenuItem",
                         "ConnectEvents", {QVariant::fromValue(QDBusObjectPath(str(objectPath)))},
@@ -197,7 +197,7 @@ void Connector::ConnectAddIn(const QString &host, const QDBusObjectPath &applica
                             bool ok = false;
                             connection->clickCookie = cookie.toInt(&ok);
                             if (!ok)
-                                return fail(VbError(err::TypeMismatch));
+                                return fail(VbError(err::typeMismatch));
                             m_connecting.removeOne(connection->host.service);
                             finishConnect(*connection, request);
                         },

@@ -37,9 +37,9 @@ VbError HostClient::errorOf(const QDBusMessage &reply)
     if (name == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") ||
         name == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface") ||
         name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject"))
-        return VbError(err::ObjectDoesntSupport);
+        return VbError(err::objectDoesntSupport);
     if (name == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
-        return VbError(err::InvalidPropertyValue);
+        return VbError(err::invalidPropertyValue);
     return VbError(remoteServerUnavailable,
                    "The remote server machine does not exist or is unavailable");
 }
@@ -71,7 +71,7 @@ QVariant HostClient::call(const QString &path, const QString &interface, const Q
                           const QVariantList &args) const
 {
     if (m_instance.isNull())
-        throw VbError(err::ObjectVariableNotSet);
+        throw VbError(err::objectVariableNotSet);
     const QDBusPendingCall pending = callLater(path, interface, method, args);
     // The bus gives NoReply once the bound has passed; the wait's own bound
     // only matters if it never does.
@@ -90,7 +90,7 @@ QDBusObjectPath HostClient::callPath(const QString &path, const QString &interfa
 {
     const QVariant value = call(path, interface, method, args);
     if (!value.canConvert<QDBusObjectPath>())
-        throw VbError(err::TypeMismatch);
+        throw VbError(err::typeMismatch);
     return value.value<QDBusObjectPath>();
 }
 
@@ -112,7 +112,7 @@ int HostClient::connectClickEvents(const QDBusObjectPath &item,
                             {QVariant::fromValue(handler)})
                            .toInt(&ok);
     if (!ok)
-        throw VbError(err::TypeMismatch);
+        throw VbError(err::typeMismatch);
     return cookie;
 }
 

@@ -25,8 +25,8 @@ namespace zandle::platform {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Zandle Help");
-const QString kTopicScheme = QStringLiteral("topic");
+const QString viewerTitle = QStringLiteral("Zandle Help");
+const QString topicScheme = QStringLiteral("topic");
 
 QPointer<HelpViewer> &theViewer()
 {
@@ -50,8 +50,8 @@ HelpViewer::HelpViewer(QWidget *parent)
       m_reloadTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("HelpViewer"));
-    setWindowTitle(kTitle);
-    setAccessibleName(kTitle);
+    setWindowTitle(viewerTitle);
+    setAccessibleName(viewerTitle);
 
     cmdContents->setObjectName(QStringLiteral("cmdContents"));
     cmdContents->setAccessibleName(tr("Contents"));
@@ -360,7 +360,7 @@ void HelpViewer::goTo(int context, History history)
     } else {
         m_current = -1;
         txtTopic->clear();
-        setWindowTitle(kTitle);
+        setWindowTitle(viewerTitle);
     }
     setMessage(note);
     updateButtons();
@@ -378,7 +378,7 @@ void HelpViewer::record(int context)
 void HelpViewer::display(const help::Topic &topic)
 {
     m_current = topic.context;
-    setWindowTitle(QStringLiteral("%1 - %2").arg(kTitle, topic.title));
+    setWindowTitle(QStringLiteral("%1 - %2").arg(viewerTitle, topic.title));
 
     {
         const QSignalBlocker blocker(lstTopics);
@@ -423,7 +423,7 @@ void HelpViewer::display(const help::Topic &topic)
             if (span.isLink()) {
                 QTextCharFormat format = text;
                 format.merge(link);
-                format.setAnchorHref(QStringLiteral("%1:%2").arg(kTopicScheme).arg(span.target));
+                format.setAnchorHref(QStringLiteral("%1:%2").arg(topicScheme).arg(span.target));
                 cursor.insertText(span.text, format);
             } else {
                 cursor.insertText(span.text, text);
@@ -481,7 +481,7 @@ void HelpViewer::showFileError()
 {
     m_current = -1;
     txtTopic->clear();
-    setWindowTitle(kTitle);
+    setWindowTitle(viewerTitle);
     QString text;
     if (m_path.isEmpty())
         text = tr("No help file was named.");
@@ -547,7 +547,7 @@ void HelpViewer::topicChosen(QListWidgetItem *item)
 
 void HelpViewer::linkActivated(const QUrl &url)
 {
-    if (url.scheme() != kTopicScheme)
+    if (url.scheme() != topicScheme)
         return;
     bool ok = false;
     const int context = url.path().toInt(&ok);

@@ -168,7 +168,7 @@ std::string describe(const KeyEvent &event, KeySym symbol)
 
 [[noreturn]] void cannotSend(const std::string &why)
 {
-    throw VbError(err::DeviceUnavailable, why);
+    throw VbError(err::deviceUnavailable, why);
 }
 
 KeySym lowerCase(KeySym symbol)

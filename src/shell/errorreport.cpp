@@ -13,7 +13,7 @@ namespace zandle::shell {
 ReportAnswer reportError(const VbError &error, const QString &placeText)
 {
     switch (platform::messageBox(QString::fromStdString(reportText(error, placeText.toStdString())),
-                                 ReportStyle, zandleSays())) {
+                                 reportStyle, zandleSays())) {
     case MsgBoxAnswer::Abort:
         return ReportAnswer::Abort;
     case MsgBoxAnswer::Retry:

@@ -25,13 +25,13 @@ namespace zandle::shell {
 
 namespace {
 
-constexpr double ButtonTwips = 360;
-constexpr double BottomRowDesignTop = 1800;
-constexpr double PictureBoxTwips = 300;
-constexpr double ShrunkWidth = 460;
-constexpr double ShrunkHeight = 860;
-constexpr double ShrunkButtonOffset = 50;
-constexpr std::size_t BottomRowStart = 9;
+constexpr double buttonTwips = 360;
+constexpr double bottomRowDesignTop = 1800;
+constexpr double pictureBoxTwips = 300;
+constexpr double shrunkWidth = 460;
+constexpr double shrunkHeight = 860;
+constexpr double shrunkButtonOffset = 50;
+constexpr std::size_t bottomRowStart = 9;
 
 const char *const InspectorNames[9] = {"W:Handle", "W:Caption", "W:Class",
                                        "P:Handle", "P:Caption", "P:Class",
@@ -86,15 +86,15 @@ Form2::Form2(PanelFlags &flags, const Settings &settings, QWidget *parent)
     setWindowIcon(programIcon());
     Tips1->setObjectName(QStringLiteral("Tips1"));
     const auto screen = platform::screenTwips(this);
-    const int w = twipsToPixels(ButtonTwips, screen.twipsPerPixelX);
-    const int h = twipsToPixels(ButtonTwips, screen.twipsPerPixelY);
-    const int designBottom = twipsToPixels(BottomRowDesignTop, screen.twipsPerPixelY);
+    const int w = twipsToPixels(buttonTwips, screen.twipsPerPixelX);
+    const int h = twipsToPixels(buttonTwips, screen.twipsPerPixelY);
+    const int designBottom = twipsToPixels(bottomRowDesignTop, screen.twipsPerPixelY);
 
     for (std::size_t i = 0; i < toolboxButtons.size(); ++i) {
         const ToolboxButtonRow &entry = toolboxButtons[i];
         auto *b = new PictureButton(QLatin1String(entry.name), this);
-        const int k = static_cast<int>(i % BottomRowStart);
-        b->setGeometry(k * w, i < BottomRowStart ? 0 : designBottom, w, h);
+        const int k = static_cast<int>(i % bottomRowStart);
+        b->setGeometry(k * w, i < bottomRowStart ? 0 : designBottom, w, h);
         b->setPicture(shell::picture(QLatin1String(entry.name)));
         const QString tag = QString::fromLatin1(entry.tag);
         b->setAccessibleName(tag);
@@ -146,7 +146,7 @@ Form2::Form2(PanelFlags &flags, const Settings &settings, QWidget *parent)
         auto *box = new QLabel(this);
         box->setObjectName(name);
         box->setAccessibleName(name);
-        box->setGeometry(toPixels(QRectF(0, 0, PictureBoxTwips, PictureBoxTwips), screen));
+        box->setGeometry(toPixels(QRectF(0, 0, pictureBoxTwips, pictureBoxTwips), screen));
         if (!m_pictureIcons[i].isNull())
             box->setPixmap(m_pictureIcons[i].pixmap(box->size()));
         box->hide();
@@ -257,7 +257,7 @@ void Form2::applyWindow(const QRectF &twips)
 void Form2::placeBottomRow(const ToolboxLayout &layout)
 {
     for (std::size_t k = 0; k < layout.bottomRow.size(); ++k) {
-        PictureButton *b = m_buttons[BottomRowStart + k];
+        PictureButton *b = m_buttons[bottomRowStart + k];
         b->move(layout.bottomRow[k]);
         // A panel left open under the compact layout stays behind the row.
         b->raise();
@@ -305,11 +305,11 @@ void Form2::shrinkToolbox()
                 connect(m_form1.get(), &Form1::restoreRequested, this, &Form2::restoreToolbox);
             }
             const auto screen = platform::screenTwips(m_form1.get());
-            setTwipsGeometry(m_form1->SSCommand1, ShrunkButtonOffset, ShrunkButtonOffset,
-                             ButtonTwips, ButtonTwips, screen);
+            setTwipsGeometry(m_form1->SSCommand1, shrunkButtonOffset, shrunkButtonOffset,
+                             buttonTwips, buttonTwips, screen);
             // The button keeps its margin even where the window manager's
             // frame is wider than the window's twips allow for.
-            const QRect outer = toPixels(QRectF(0, 0, ShrunkWidth, ShrunkHeight), screen);
+            const QRect outer = toPixels(QRectF(0, 0, shrunkWidth, shrunkHeight), screen);
             const QRect button = m_form1->SSCommand1->geometry();
             const QSize client = clientSize(outer.size(), platform::systemMetrics(m_form1.get()))
                                      .expandedTo(QSize(button.right() + 1 + button.left(),
@@ -319,7 +319,7 @@ void Form2::shrinkToolbox()
         .step([this] {
             const auto screen = platform::screenTwips(m_form1.get());
             const auto place =
-                shrunkPosition(m_settings.ButtonPosn, QSizeF(ShrunkWidth, ShrunkHeight), screen);
+                shrunkPosition(m_settings.ButtonPosn, QSizeF(shrunkWidth, shrunkHeight), screen);
             if (place)
                 moveTwips(m_form1.get(), place->x(), place->y(), screen);
         })

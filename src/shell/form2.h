@@ -123,7 +123,7 @@ private:
 
     PanelFlags &m_flags;
     const Settings &m_settings;
-    std::array<PictureButton *, ToolboxButtonCount> m_buttons{};
+    std::array<PictureButton *, toolboxButtonCount> m_buttons{};
     std::array<QLabel *, 10> m_pictures{};
     std::array<QIcon, 10> m_pictureIcons;
     std::array<QLabel *, 18> m_labels{};

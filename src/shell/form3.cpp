@@ -17,10 +17,10 @@ namespace zandle::shell {
 
 namespace {
 
-constexpr double Width = 4560;
-constexpr double Height = 3015;
-constexpr int TimerInterval = 6000;
-const QString Title = QStringLiteral("The Zandle");
+constexpr double formWidth = 4560;
+constexpr double formHeight = 3015;
+constexpr int timerInterval = 6000;
+const QString splashTitle = QStringLiteral("The Zandle");
 
 QLabel *makeLabel(const char *name, const QString &text, const QColor &colour, QWidget *parent)
 {
@@ -61,8 +61,8 @@ QFont Form3::titleFont()
 
 Form3::Form3(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
-      Label1(makeLabel("Label1", Title, Qt::black, this)),
-      Label6(makeLabel("Label6", Title, Qt::white, this)), Picture1(new QLabel(this)),
+      Label1(makeLabel("Label1", splashTitle, Qt::black, this)),
+      Label6(makeLabel("Label6", splashTitle, Qt::white, this)), Picture1(new QLabel(this)),
       Line1(makeLine("Line1", this)),
       Label2(makeLabel("Label2", QStringLiteral("Version  1.2"), Qt::black, this)),
       Line2(makeLine("Line2", this)),
@@ -73,8 +73,8 @@ Form3::Form3(QWidget *parent)
       Timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(Title);
-    setAccessibleName(Title);
+    setWindowTitle(splashTitle);
+    setAccessibleName(splashTitle);
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
@@ -83,16 +83,17 @@ Form3::Form3(QWidget *parent)
     setPalette(palette);
 
     const auto screen = platform::screenTwips(this);
-    const QRect outer = toPixels(QRectF(QPointF(0, 0), QSizeF(Width, Height)), screen);
+    const QRect outer = toPixels(QRectF(QPointF(0, 0), QSizeF(formWidth, formHeight)), screen);
     setFixedSize(outer.size());
-    const QPointF place = centredOnScreen(QSizeF(Width, Height), screen);
+    const QPointF place = centredOnScreen(QSizeF(formWidth, formHeight), screen);
     moveTwips(this, place.x(), place.y(), screen);
 
     setTwipsGeometry(Label1, 360, 156, 3672, 972, screen);
     setTwipsGeometry(Label6, 340, 120, 3612, 972, screen);
     // The title fits its label whatever face stands in for the named one.
     QFont title = titleFont();
-    while (title.pointSizeF() > 8 && QFontMetrics(title).horizontalAdvance(Title) > Label6->width())
+    while (title.pointSizeF() > 8 &&
+           QFontMetrics(title).horizontalAdvance(splashTitle) > Label6->width())
         title.setPointSizeF(title.pointSizeF() - 1);
     Label1->setFont(title);
     Label6->setFont(title);
@@ -128,7 +129,7 @@ Form3::Form3(QWidget *parent)
     }
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(TimerInterval);
+    Timer1->setInterval(timerInterval);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &Form3::timerRanOut);
 }

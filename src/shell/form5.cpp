@@ -12,8 +12,8 @@
 namespace zandle::shell {
 
 namespace {
-constexpr double Width = 3165;
-constexpr double Height = 1155;
+constexpr double formWidth = 3165;
+constexpr double formHeight = 1155;
 } // namespace
 
 Form5::Form5(QWidget *parent)
@@ -24,7 +24,7 @@ Form5::Form5(QWidget *parent)
     setAccessibleName(windowTitle());
     setWindowIcon(programIcon());
     const auto screen = platform::screenTwips(this);
-    setFixedSize(toPixels(QRectF(0, 0, Width, Height), screen).size());
+    setFixedSize(toPixels(QRectF(0, 0, formWidth, formHeight), screen).size());
 
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
@@ -49,7 +49,7 @@ void Form5::centre()
 {
     const auto screen = platform::screenTwips(this);
     const QPointF place =
-        centredOnScreen(QSizeF(Width, pixelsToTwips(height(), screen.twipsPerPixelY)), screen);
+        centredOnScreen(QSizeF(formWidth, pixelsToTwips(height(), screen.twipsPerPixelY)), screen);
     moveTwips(this, place.x(), place.y(), screen);
 }
 

@@ -20,9 +20,9 @@
 namespace zandle::shell {
 
 namespace {
-constexpr double Width = 3480;
-constexpr double Height = 1890;
-const QString Caption = zandleSays();
+constexpr double formWidth = 3480;
+constexpr double formHeight = 1890;
+const QString messageTitle = zandleSays();
 } // namespace
 
 Form6::Form6(QString &inputResult, QWidget *parent)
@@ -32,7 +32,7 @@ Form6::Form6(QString &inputResult, QWidget *parent)
       Command2(new QPushButton(QStringLiteral("OK"), this)), m_inputResult(inputResult)
 {
     setObjectName(QStringLiteral("Form6"));
-    setWindowTitle(Caption);
+    setWindowTitle(messageTitle);
     setWindowIcon(programIcon());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // The controls' places were chosen for this font.
@@ -40,7 +40,7 @@ Form6::Form6(QString &inputResult, QWidget *parent)
     const auto screen = platform::screenTwips(this);
     // The size is the window's inside, so that the buttons fit whatever the
     // window manager's frame.
-    setFixedSize(toPixels(QRectF(0, 0, Width, Height), screen).size());
+    setFixedSize(toPixels(QRectF(0, 0, formWidth, formHeight), screen).size());
 
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
@@ -91,7 +91,7 @@ void Form6::ok()
             if (!Text1->text().isEmpty())
                 return Flow::Next;
             platform::messageBox(QStringLiteral("You must enter a description."),
-                                 static_cast<int>(MsgBoxIcon::Information), Caption, this);
+                                 static_cast<int>(MsgBoxIcon::Information), messageTitle, this);
             return Flow::End;
         })
         .step([this, self] {

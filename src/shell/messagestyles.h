@@ -14,20 +14,20 @@ inline QString zandleSays()
 }
 
 // A question: Yes and No with the question icon.
-inline constexpr int QuestionStyle =
+inline constexpr int questionStyle =
     msgBoxStyleValue({.buttons = MsgBoxButtons::YesNo, .icon = MsgBoxIcon::Question});
 
 // The error report: Abort, Retry and Ignore with the exclamation icon and
 // Retry, the second button, as the default.
-inline constexpr int ReportStyle = msgBoxStyleValue({.buttons = MsgBoxButtons::AbortRetryIgnore,
+inline constexpr int reportStyle = msgBoxStyleValue({.buttons = MsgBoxButtons::AbortRetryIgnore,
                                                      .icon = MsgBoxIcon::Exclamation,
                                                      .defaultButton = 1});
 
 // A message that only informs: OK with the information icon.
-inline constexpr int InformationStyle =
+inline constexpr int informationStyle =
     msgBoxStyleValue({.buttons = MsgBoxButtons::OK, .icon = MsgBoxIcon::Information});
 
-static_assert(QuestionStyle == 36 && ReportStyle == 306 && InformationStyle == 64,
+static_assert(questionStyle == 36 && reportStyle == 306 && informationStyle == 64,
               "the style values of the message boxes");
 
 } // namespace zandle::shell

@@ -25,9 +25,9 @@ namespace zandle::shell {
 
 namespace {
 
-constexpr double Width = 5370;
-constexpr double Height = 4170;
-const QString MessageTitle = zandleSays();
+constexpr double formWidth = 5370;
+constexpr double formHeight = 4170;
+const QString messageTitle = zandleSays();
 
 QGroupBox *makeFrame(const char *name, const char *caption, QWidget *parent)
 {
@@ -96,7 +96,7 @@ OptionsFrm::OptionsFrm(SettingsStore &store, Form2 *toolbox, QWidget *parent)
     const auto screen = platform::screenTwips(this);
     // The size is the window's inside, so that Save and Cancel fit whatever
     // the window manager's frame.
-    setFixedSize(toPixels(QRectF(0, 0, Width, Height), screen).size());
+    setFixedSize(toPixels(QRectF(0, 0, formWidth, formHeight), screen).size());
 
     Frame2 = makeFrame("Frame2", "Toolbox Startup Position", this);
     setTwipsGeometry(Frame2, 120, 120, 2535, 735, screen);
@@ -217,7 +217,7 @@ void OptionsFrm::save()
     const auto refuse = [this](QLineEdit *box, const QString &what) {
         platform::messageBox(
             QStringLiteral("%1 must be a whole number from -32768 to 32767.").arg(what),
-            static_cast<int>(MsgBoxIcon::Information), MessageTitle, this);
+            static_cast<int>(MsgBoxIcon::Information), messageTitle, this);
         box->setFocus();
         box->selectAll();
     };
@@ -251,7 +251,7 @@ void OptionsFrm::save()
     // message goes with it then.
     QPointer<OptionsFrm> self(this);
     platform::messageBox(QStringLiteral("These changes are effective immediately."), 0,
-                         MessageTitle, this);
+                         messageTitle, this);
     if (!self)
         return;
     if (m_toolbox)

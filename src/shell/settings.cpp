@@ -13,7 +13,7 @@ namespace zandle::shell {
 
 namespace {
 
-constexpr std::size_t ReadBufferSize = 255;
+constexpr std::size_t readBufferSize = 255;
 
 } // namespace
 
@@ -55,7 +55,7 @@ SettingsStore::SettingsStore(const std::filesystem::path &programFolder)
 QString SettingsStore::readSetting(const QString &key) const
 {
     return fromAnsi(
-        profile::readString(m_file, settingkey::Section, toAnsi(key), "", ReadBufferSize));
+        profile::readString(m_file, settingkey::Section, toAnsi(key), "", readBufferSize));
 }
 
 void SettingsStore::writeSetting(const QString &key, const QString &text) const

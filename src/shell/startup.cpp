@@ -175,7 +175,7 @@ void StartUp::toolClicked(ToolboxButton button)
         return;
     platform::messageBox(
         QStringLiteral("%1 is not yet available.").arg(QLatin1String(toolboxButton(button).tag)),
-        InformationStyle, zandleSays(), m_form2);
+        informationStyle, zandleSays(), m_form2);
 }
 
 void StartUp::closeWindows()

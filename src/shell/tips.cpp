@@ -6,7 +6,7 @@
 namespace zandle::shell {
 
 namespace {
-constexpr char TagProperty[] = "Tag";
+constexpr char tagProperty[] = "Tag";
 }
 
 Tips::Tips(QWidget *window) : QObject(window)
@@ -18,7 +18,7 @@ Tips::Tips(QWidget *window) : QObject(window)
 
 void Tips::setTag(QWidget *control, const QString &tag)
 {
-    control->setProperty(TagProperty, tag);
+    control->setProperty(tagProperty, tag);
     control->setAccessibleDescription(tag);
     control->setToolTip(m_enabled ? tag : QString());
     m_controls.emplace_back(control);
@@ -26,7 +26,7 @@ void Tips::setTag(QWidget *control, const QString &tag)
 
 QString Tips::tag(const QWidget *control)
 {
-    return control->property(TagProperty).toString();
+    return control->property(tagProperty).toString();
 }
 
 void Tips::setEnabled(bool on)

@@ -37,7 +37,7 @@ enum class ToolboxButton
     cmdExit
 };
 
-inline constexpr std::size_t ToolboxButtonCount = 18;
+inline constexpr std::size_t toolboxButtonCount = 18;
 
 constexpr std::size_t indexOf(ToolboxButton button)
 {
@@ -47,7 +47,7 @@ constexpr std::size_t indexOf(ToolboxButton button)
 // False for a value outside the eighteen (one made by a cast).
 constexpr bool isToolboxButton(ToolboxButton button)
 {
-    return indexOf(button) < ToolboxButtonCount;
+    return indexOf(button) < toolboxButtonCount;
 }
 
 struct ToolboxButtonRow
@@ -58,7 +58,7 @@ struct ToolboxButtonRow
     int helpTopic;    // opened by a right press
 };
 
-inline constexpr std::array<ToolboxButtonRow, ToolboxButtonCount> toolboxButtons{{
+inline constexpr std::array<ToolboxButtonRow, toolboxButtonCount> toolboxButtons{{
     {ToolboxButton::cmdAbout, "cmdAbout", "About Box Zandle", 10},
     {ToolboxButton::cmdMessage, "cmdMessage", "Message Box Zandle", 20},
     {ToolboxButton::cmdDeclares, "cmdDeclares", "32-bit API Zandle", 30},

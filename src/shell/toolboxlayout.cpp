@@ -7,10 +7,10 @@ namespace zandle::shell {
 
 namespace {
 
-constexpr int RowLength = 9;
-constexpr double InspectorWindowHeight = 3165; // twips
-constexpr double InspectorBottomRowTop = 2450; // twips
-constexpr int InspectorButtonStep = 24;        // pixels
+constexpr int rowLength = 9;
+constexpr double inspectorWindowHeight = 3165; // twips
+constexpr double inspectorBottomRowTop = 2450; // twips
+constexpr int inspectorButtonStep = 24;        // pixels
 
 int pixels(double twips, double twipsPerPixel)
 {
@@ -20,7 +20,7 @@ int pixels(double twips, double twipsPerPixel)
 double windowWidth(const ToolboxMetrics &m)
 {
     const double tppx = m.screen.twipsPerPixelX;
-    return 2 * m.system.frameWidth * tppx + RowLength * m.buttonWidth * tppx;
+    return 2 * m.system.frameWidth * tppx + rowLength * m.buttonWidth * tppx;
 }
 
 } // namespace
@@ -44,7 +44,7 @@ ToolboxLayout compactToolbox(const ToolboxMetrics &m, Side side)
     const int h = m.buttonHeight;
     const double tppy = m.screen.twipsPerPixelY;
     ToolboxLayout layout;
-    for (int k = 0; k < RowLength; ++k)
+    for (int k = 0; k < rowLength; ++k)
         layout.bottomRow[static_cast<std::size_t>(k)] = QPoint(k * w, h);
     const double height =
         (m.system.captionHeight - m.system.borderHeight + 2 * m.system.frameHeight) * tppy +
@@ -62,7 +62,7 @@ ToolboxLayout expandToolbox(const ToolboxMetrics &m, Side side, PanelContent con
     const double tppy = m.screen.twipsPerPixelY;
     const double width = windowWidth(m);
     ToolboxLayout layout;
-    double height = InspectorWindowHeight;
+    double height = inspectorWindowHeight;
     if (content == PanelContent::List) {
         const int searchHeight = static_cast<int>(std::lround(0.8 * h));
         const int innerWidth = pixels(width, tppx);
@@ -70,16 +70,16 @@ ToolboxLayout expandToolbox(const ToolboxMetrics &m, Side side, PanelContent con
         layout.list =
             QRect(0, h + 1 + searchHeight + 1, innerWidth - 2 * m.system.borderWidth, 3 * h);
         const int rowTop = h + searchHeight + 3 * h + 3;
-        for (int k = 0; k < RowLength; ++k)
+        for (int k = 0; k < rowLength; ++k)
             layout.bottomRow[static_cast<std::size_t>(k)] = QPoint(k * w, rowTop);
         // The bottom row's buttons are as high as the top row's.
         height =
             (m.system.captionHeight + 2 * m.system.frameHeight - m.system.borderHeight) * tppy +
             (h + h + searchHeight + 3 * h + 3) * tppy;
     } else {
-        const int rowTop = pixels(InspectorBottomRowTop, tppy);
-        for (int k = 0; k < RowLength; ++k)
-            layout.bottomRow[static_cast<std::size_t>(k)] = QPoint(InspectorButtonStep * k, rowTop);
+        const int rowTop = pixels(inspectorBottomRowTop, tppy);
+        for (int k = 0; k < rowLength; ++k)
+            layout.bottomRow[static_cast<std::size_t>(k)] = QPoint(inspectorButtonStep * k, rowTop);
     }
     const QSizeF size(width, height);
     layout.window = QRectF(toolboxPosition(side, size, m.screen), size);

@@ -59,7 +59,7 @@ struct ToolTableFault
 // Checks a table at build time (static_assert) and at start-up alike.
 constexpr ToolTableFault checkToolTable(std::span<const ToolRow> rows)
 {
-    std::array<bool, ToolboxButtonCount> taken{};
+    std::array<bool, toolboxButtonCount> taken{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ToolboxButton button = rows[i].button;
         if (!isToolboxButton(button))
@@ -95,7 +95,7 @@ public:
     bool dispatch(ToolboxButton button) const;
 
 private:
-    std::array<Handler, ToolboxButtonCount> m_handlers;
+    std::array<Handler, toolboxButtonCount> m_handlers;
     std::vector<std::unique_ptr<Tool>> m_tools;
 };
 

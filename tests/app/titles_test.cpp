@@ -139,7 +139,7 @@ private slots:
         checked += checkWhileModalWaits([] { showNotice(QStringLiteral("No open code window.")); });
         checked += checkWhileModalWaits([] {
             StepRunner steps;
-            steps.step([] { throw VbError(err::TypeMismatch); });
+            steps.step([] { throw VbError(err::typeMismatch); });
             runHandler(steps, QStringLiteral(" ocurred in the cmdTime event"));
         });
         QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));

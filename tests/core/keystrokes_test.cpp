@@ -164,7 +164,7 @@ class MalformedText : public ::testing::TestWithParam<Malformed>
 
 TEST_P(MalformedText, IsInvalidProcedureCall)
 {
-    EXPECT_VB_ERROR(parse(GetParam().text), err::InvalidProcedureCall);
+    EXPECT_VB_ERROR(parse(GetParam().text), err::invalidProcedureCall);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -61,7 +61,7 @@ class Invalid : public ::testing::TestWithParam<int>
 
 TEST_P(Invalid, IsInvalidProcedureCall)
 {
-    EXPECT_VB_ERROR(decodeMsgBoxStyle(GetParam()), err::InvalidProcedureCall);
+    EXPECT_VB_ERROR(decodeMsgBoxStyle(GetParam()), err::invalidProcedureCall);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Invalid, ::testing::Values(6, 15, 80, 112, 240, 1024, 0xF00));

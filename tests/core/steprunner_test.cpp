@@ -23,7 +23,7 @@ TEST(ReportText, NumberDescriptionLineFeedPlace)
 class Handler
 {
 public:
-    Handler(int failure = err::TypeMismatch) : m_failure(failure)
+    Handler(int failure = err::typeMismatch) : m_failure(failure)
     {
         m_runner.step([this] { ++first; })
             .step([this] {
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ErrorFiveNotice, ShownInsteadOfTheReportThenExit)
 {
-    Handler handler(err::InvalidProcedureCall);
+    Handler handler(err::invalidProcedureCall);
     handler.runner().errorFiveNotice("No open code window.");
     std::vector<std::string> notices;
     int reports = 0;
@@ -106,7 +106,7 @@ TEST(ErrorFiveNotice, ShownInsteadOfTheReportThenExit)
 
 TEST(ErrorFiveNotice, WithoutNoticeErrorFiveIsReported)
 {
-    Handler handler(err::InvalidProcedureCall);
+    Handler handler(err::invalidProcedureCall);
     std::vector<int> reported;
     int notices = 0;
     const Outcome outcome = handler.runner().run(
@@ -122,7 +122,7 @@ TEST(ErrorFiveNotice, WithoutNoticeErrorFiveIsReported)
 
 TEST(ErrorFiveNotice, OtherErrorsAreStillReported)
 {
-    Handler handler(err::FileNotFound);
+    Handler handler(err::fileNotFound);
     handler.runner().errorFiveNotice("No open code window.");
     int notices = 0;
     std::vector<int> reported;
@@ -173,10 +173,10 @@ TEST(ExitStep, FailureReportedAndRetried)
     std::vector<int> reported;
     const Outcome outcome =
         StepRunner()
-            .step([] { throw VbError(err::TypeMismatch); })
+            .step([] { throw VbError(err::typeMismatch); })
             .exitStep([&] {
                 if (++exitRuns == 1)
-                    throw VbError(err::DeviceIoError);
+                    throw VbError(err::deviceIoError);
             })
             .run([&](const VbError &error) {
                 reported.push_back(error.number());

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VbError, KeepsAnOwnDescription)
 {
-    const VbError error(err::FileNotFound, "code.dat is missing");
+    const VbError error(err::fileNotFound, "code.dat is missing");
     EXPECT_EQ(error.number(), 53);
     EXPECT_EQ(error.description(), "code.dat is missing");
 }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         events = keys::parse(text);
     } catch (const VbError &error) {
-        if (error.number() != err::InvalidProcedureCall)
+        if (error.number() != err::invalidProcedureCall)
             std::abort();
         return 0;
     }

@@ -31,34 +31,34 @@ std::string str(const QString &text)
     return text.toStdString();
 }
 
-const char kSample[] = "ZANDLE-HELP 1\n"
-                       "# the help of a small program\n"
-                       "@contents 1\n"
-                       "\n"
-                       "@topic 10 First tool\n"
-                       "What it does, told\n"
-                       "over two lines.\n"
-                       "\n"
-                       "= Steps\n"
-                       "1. Open the window.\n"
-                       "2. Press Finish;\n"
-                       "   the code is pasted.\n"
-                       "- a bullet with a link to [[20]]\n"
-                       "* another with [[20|its own text]]\n"
-                       "| Dim a As Integer\n"
-                       "|\n"
-                       "|     a = 1\n"
-                       "\\@topic is how a topic starts\n"
-                       "\n"
-                       "@topic 20 Second tool\n"
-                       "Short.\n"
-                       "@topic 1 Contents\n"
-                       "See [[10]] and [[20]].\n";
+const char sampleFile[] = "ZANDLE-HELP 1\n"
+                          "# the help of a small program\n"
+                          "@contents 1\n"
+                          "\n"
+                          "@topic 10 First tool\n"
+                          "What it does, told\n"
+                          "over two lines.\n"
+                          "\n"
+                          "= Steps\n"
+                          "1. Open the window.\n"
+                          "2. Press Finish;\n"
+                          "   the code is pasted.\n"
+                          "- a bullet with a link to [[20]]\n"
+                          "* another with [[20|its own text]]\n"
+                          "| Dim a As Integer\n"
+                          "|\n"
+                          "|     a = 1\n"
+                          "\\@topic is how a topic starts\n"
+                          "\n"
+                          "@topic 20 Second tool\n"
+                          "Short.\n"
+                          "@topic 1 Contents\n"
+                          "See [[10]] and [[20]].\n";
 
 TEST(HelpFile, ReadsTopicsBlocksAndLinks)
 {
     HelpError error;
-    const auto file = HelpFile::parse(QByteArray(kSample), &error);
+    const auto file = HelpFile::parse(QByteArray(sampleFile), &error);
     ASSERT_TRUE(file) << str(error.message);
     EXPECT_EQ(error.kind, HelpError::Kind::None);
     ASSERT_EQ(file->topics().size(), 3);
@@ -119,7 +119,7 @@ TEST(HelpFile, ContentsIsTheFirstTopicUnlessNamed)
 // characters reads the same.
 TEST(HelpFile, LineEndsAndMarksDoNotChangeTheTopics)
 {
-    const QByteArray lf(kSample);
+    const QByteArray lf(sampleFile);
     const auto reference = HelpFile::parse(lf);
     ASSERT_TRUE(reference);
     const QByteArray variants[] = {
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"empty_heading", withHeader("@topic 1 T\n==\n"), HelpError::Kind::Malformed, 3,
                 "heading"},
         Refused{"too_large",
-                withHeader("@topic 1 T\n") + QByteArray(zandle::help::kMaxFileSize, 'x'),
+                withHeader("@topic 1 T\n") + QByteArray(zandle::help::maxHelpFileSize, 'x'),
                 HelpError::Kind::TooLarge, 0, "too large"}),
     [](const testing::TestParamInfo<Refused> &row) { return std::string(row.param.name); });
 
@@ -239,7 +239,7 @@ TEST(HelpFile, LoadTellsAMissingFileFromAnUnreadableOne)
 // Any bytes at all give either topics or a refusal with a message.
 TEST(HelpFile, SurvivesDamagedFiles)
 {
-    const QByteArray sample(kSample);
+    const QByteArray sample(sampleFile);
     std::mt19937 random(20240607);
     for (int round = 0; round < 2000; ++round) {
         QByteArray damaged = sample;

@@ -17,15 +17,15 @@ using zandle::platform::HelpViewer;
 
 namespace {
 
-const QByteArray kHelp = "ZANDLE-HELP 1\n"
-                         "@topic 1 Contents\n"
-                         "Start at [[10]] or [[20|the second tool]].\n"
-                         "@topic 10 Date Zandle\n"
-                         "Pastes the date at the caret.\n"
-                         "@topic 20 Exit\n"
-                         "Closes the toolbox.\n"
-                         "@topic 30 Markup stays text\n"
-                         "<b>not bold</b> &amp; <a href=\"x\">no link</a>\n";
+const QByteArray helpText = "ZANDLE-HELP 1\n"
+                            "@topic 1 Contents\n"
+                            "Start at [[10]] or [[20|the second tool]].\n"
+                            "@topic 10 Date Zandle\n"
+                            "Pastes the date at the caret.\n"
+                            "@topic 20 Exit\n"
+                            "Closes the toolbox.\n"
+                            "@topic 30 Markup stays text\n"
+                            "<b>not bold</b> &amp; <a href=\"x\">no link</a>\n";
 
 } // namespace
 
@@ -68,7 +68,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_help = write(QStringLiteral("zandle.hlp"), kHelp);
+        m_help = write(QStringLiteral("zandle.hlp"), helpText);
     }
 
     void cleanup()
@@ -246,11 +246,11 @@ private slots:
     void readsTheFileAgainWhenItChanges()
     {
         QFETCH(bool, replaced);
-        const QString path = write(QStringLiteral("changing.hlp"), kHelp);
+        const QString path = write(QStringLiteral("changing.hlp"), helpText);
         HelpViewer *viewer = HelpViewer::showHelpTopic(path, 10);
         QVERIFY(text(viewer)->toPlainText().contains(QStringLiteral("Pastes the date")));
 
-        QByteArray changed = kHelp;
+        QByteArray changed = helpText;
         changed.replace("Pastes the date at the caret.", "Types the date and the time.");
         changed.replace("@topic 10 Date Zandle", "@topic 10 Date stamp");
         if (replaced) {
@@ -270,7 +270,7 @@ private slots:
         // Still watched after the change: a broken file is told, a mended one shown.
         write(QStringLiteral("changing.hlp"), "not help\n");
         QTRY_VERIFY_WITH_TIMEOUT(message(viewer)->isVisible(), zandle::testing::waitBoundMs);
-        write(QStringLiteral("changing.hlp"), kHelp);
+        write(QStringLiteral("changing.hlp"), helpText);
         QTRY_VERIFY_WITH_TIMEOUT(message(viewer)->isHidden(), zandle::testing::waitBoundMs);
         QCOMPARE(viewer->currentContext(), 10);
     }

@@ -71,18 +71,18 @@ TEST_F(Insertion, ACaptionThatBeginsAHostTitleFindsIt)
 TEST_F(Insertion, NoHostWindowIsErrorFive)
 {
     insertion.setHostCaption(QString());
-    EXPECT_VB_ERROR(insertion.activateHostWindow(), err::InvalidProcedureCall);
+    EXPECT_VB_ERROR(insertion.activateHostWindow(), err::invalidProcedureCall);
 
     insertion.setHostCaption(QStringLiteral("Another program"));
-    EXPECT_VB_ERROR(insertion.activateHostWindow(), err::InvalidProcedureCall);
+    EXPECT_VB_ERROR(insertion.activateHostWindow(), err::invalidProcedureCall);
 
     insertion.setHostCaption(hostTitle);
     window().mapped = false;
-    EXPECT_VB_ERROR(insertion.activateHostWindow(), err::InvalidProcedureCall);
+    EXPECT_VB_ERROR(insertion.activateHostWindow(), err::invalidProcedureCall);
 
     window().mapped = true;
     window().takesFocus = false;
-    EXPECT_VB_ERROR(insertion.activateHostWindow(), err::InvalidProcedureCall);
+    EXPECT_VB_ERROR(insertion.activateHostWindow(), err::invalidProcedureCall);
     EXPECT_TRUE(desktop.sent().empty());
 }
 
@@ -99,7 +99,7 @@ TEST_F(Insertion, KeysGoOnlyToTheHostWindow)
     // One that cannot get it back gets no keys at all.
     desktop.focusElsewhere();
     window().takesFocus = false;
-    EXPECT_VB_ERROR(insertion.sendKeys(QStringLiteral("{HOME}")), err::InvalidProcedureCall);
+    EXPECT_VB_ERROR(insertion.sendKeys(QStringLiteral("{HOME}")), err::invalidProcedureCall);
     EXPECT_EQ(desktop.sent().size(), 1u);
 }
 
@@ -113,7 +113,7 @@ TEST_F(Insertion, AHostWindowGoneWhileItHandlesTheKeysIsErrorFive)
     window().title.clear();
     EXPECT_VB_ERROR(
         insertion.sendKeys(CodeInsertion::pasteKeys, CodeInsertion::Expect::ClipboardFetched),
-        err::InvalidProcedureCall);
+        err::invalidProcedureCall);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
@@ -122,7 +122,7 @@ TEST_F(Insertion, MalformedKeystrokesAreErrorFiveAndSendNothing)
     insertion.setHostCaption(hostTitle);
     insertion.activateHostWindow();
     for (const char *text : {"{HOME", "%(EP", "{NOSUCHKEY}"})
-        EXPECT_VB_ERROR(insertion.sendKeys(QString::fromLatin1(text)), err::InvalidProcedureCall)
+        EXPECT_VB_ERROR(insertion.sendKeys(QString::fromLatin1(text)), err::invalidProcedureCall)
             << text;
     EXPECT_TRUE(desktop.sent().empty());
 }

@@ -156,7 +156,7 @@ private slots:
             error = send(keystrokes);
         }
         QVERIFY2(error, "the keys were reported as sent");
-        QCOMPARE(error->number(), zandle::err::DeviceUnavailable);
+        QCOMPARE(error->number(), zandle::err::deviceUnavailable);
         QVERIFY2(QString::fromStdString(error->description()).contains(named),
                  error->description().c_str());
         QVERIFY(m_desktop->waitProcessed(m_target.window(0), patience));

@@ -151,7 +151,7 @@ private slots:
         switch (opener) {
         case 0: {
             StepRunner steps;
-            steps.step([] { throw VbError(err::TypeMismatch); });
+            steps.step([] { throw VbError(err::typeMismatch); });
             runHandler(steps, QStringLiteral(" ocurred in the cmdTime event"));
             break;
         }

@@ -79,7 +79,7 @@ TEST_P(HandlerEnds, WithTheNormalPointer)
     const bool exitStepRuns =
         c.outcome == StepRunner::Outcome::Aborted || c.outcome == StepRunner::Outcome::Noticed;
     EXPECT_EQ(exits, exitStepRuns ? 1 : 0);
-    if (c.failure && c.failure != err::InvalidProcedureCall) {
+    if (c.failure && c.failure != err::invalidProcedureCall) {
         ASSERT_EQ(ui.reports.size(), 1u);
         EXPECT_EQ(ui.reports[0].placeText, QStringLiteral(" ocurred in the cmdXOR event"));
     }
@@ -90,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndCase{"completed", 0, false, ReportAnswer::Abort, StepRunner::Outcome::Completed},
         EndCase{"ended_by_a_step", 0, true, ReportAnswer::Abort, StepRunner::Outcome::Ended},
-        EndCase{"aborted", err::TypeMismatch, false, ReportAnswer::Abort,
+        EndCase{"aborted", err::typeMismatch, false, ReportAnswer::Abort,
                 StepRunner::Outcome::Aborted},
-        EndCase{"ignored_to_the_end", err::TypeMismatch, false, ReportAnswer::Ignore,
+        EndCase{"ignored_to_the_end", err::typeMismatch, false, ReportAnswer::Ignore,
                 StepRunner::Outcome::Completed},
-        EndCase{"other_answer", err::TypeMismatch, false, ReportAnswer::Other,
+        EndCase{"other_answer", err::typeMismatch, false, ReportAnswer::Other,
                 StepRunner::Outcome::Ended},
-        EndCase{"error_five_notice", err::InvalidProcedureCall, false, ReportAnswer::Abort,
+        EndCase{"error_five_notice", err::invalidProcedureCall, false, ReportAnswer::Abort,
                 StepRunner::Outcome::Noticed}),
     [](const ::testing::TestParamInfo<EndCase> &row) { return std::string(row.param.name); });
 

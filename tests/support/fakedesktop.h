@@ -37,7 +37,7 @@ public:
     // The window is destroyed: it has no title and is found no more.
     void destroy(platform::WindowId id);
     // Another program's window takes the focus.
-    void focusElsewhere() { m_active = ForeignWindow; }
+    void focusElsewhere() { m_active = foreignWindow; }
 
     // What the code under test did.
     const std::vector<std::chrono::milliseconds> &activationTimeouts() const
@@ -60,7 +60,7 @@ public:
     bool waitProcessed(platform::WindowId target, std::chrono::milliseconds timeout) override;
     QString title(platform::WindowId window) override;
 
-    static constexpr platform::WindowId ForeignWindow = 0xF0F0;
+    static constexpr platform::WindowId foreignWindow = 0xF0F0;
 
 private:
     std::map<platform::WindowId, Window> m_windows;

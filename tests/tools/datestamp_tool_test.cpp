@@ -43,7 +43,7 @@ protected:
     {
         if (captionFailures > 0) {
             --captionFailures;
-            throw VbError(err::DeviceUnavailable);
+            throw VbError(err::deviceUnavailable);
         }
         return hostTitle;
     }
@@ -120,7 +120,7 @@ TEST_F(DateStampHandler, RetryRunsTheFailedStepAgainAndGoesOn)
     ui.reportAnswers = {ReportAnswer::Retry};
     click(MsgBoxAnswer::Yes);
     ASSERT_EQ(ui.reports.size(), 1u);
-    EXPECT_EQ(ui.reports[0].number, err::DeviceUnavailable);
+    EXPECT_EQ(ui.reports[0].number, err::deviceUnavailable);
     EXPECT_EQ(ui.reports[0].placeText, place);
     EXPECT_TRUE(isStamp(window().text.mid(5)));
     // The steps before the failed one ran once.

@@ -16,7 +16,7 @@ void DateStamp::click()
     steps
         .stepOrEnd([this] {
             return m_context.ask(QStringLiteral("About to paste the date...OK?"),
-                                 shell::QuestionStyle) == MsgBoxAnswer::Yes
+                                 shell::questionStyle) == MsgBoxAnswer::Yes
                        ? Flow::Next
                        : Flow::End;
         })
