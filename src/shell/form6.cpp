@@ -90,8 +90,8 @@ void Form6::ok()
                 return Flow::End;
             if (!Text1->text().isEmpty())
                 return Flow::Next;
-            platform::messageBox(QStringLiteral("You must enter a description."),
-                                 static_cast<int>(MsgBoxIcon::Information), messageTitle, this);
+            platform::messageBox(QStringLiteral("You must enter a description."), informationStyle,
+                                 messageTitle, this);
             return Flow::End;
         })
         .step([this, self] {

@@ -27,7 +27,11 @@ inline constexpr int reportStyle = msgBoxStyleValue({.buttons = MsgBoxButtons::A
 inline constexpr int informationStyle =
     msgBoxStyleValue({.buttons = MsgBoxButtons::OK, .icon = MsgBoxIcon::Information});
 
-static_assert(questionStyle == 36 && reportStyle == 306 && informationStyle == 64,
+// A plain message: OK alone, no icon.
+inline constexpr int plainStyle = msgBoxStyleValue({.buttons = MsgBoxButtons::OK});
+
+static_assert(plainStyle == 0 && questionStyle == 36 && reportStyle == 306 &&
+                  informationStyle == 64,
               "the style values of the message boxes");
 
 } // namespace zandle::shell

@@ -217,7 +217,7 @@ void OptionsFrm::save()
     const auto refuse = [this](QLineEdit *box, const QString &what) {
         platform::messageBox(
             QStringLiteral("%1 must be a whole number from -32768 to 32767.").arg(what),
-            static_cast<int>(MsgBoxIcon::Information), messageTitle, this);
+            informationStyle, messageTitle, this);
         box->setFocus();
         box->selectAll();
     };
@@ -250,7 +250,7 @@ void OptionsFrm::save()
     // The window may be closed from elsewhere while the message waits; the
     // message goes with it then.
     QPointer<OptionsFrm> self(this);
-    platform::messageBox(QStringLiteral("These changes are effective immediately."), 0,
+    platform::messageBox(QStringLiteral("These changes are effective immediately."), plainStyle,
                          messageTitle, this);
     if (!self)
         return;
