@@ -94,15 +94,9 @@ TEST(ProgramsToolTable, PassesTheCheckAndPutsTheDateStampOnCmdTime)
 }
 
 // What a start-up check sees: the context of the program, made of fakes.
-class Installing : public ::testing::Test
+class Installing : public ::testing::Test, protected zandle::testing::FakeToolContext
 {
 protected:
-    zandle::testing::FakeDesktop desktop;
-    host::CodeInsertion insertion{desktop, [] { return QString(); }};
-    shell::Settings settings;
-    zandle::testing::CountingToolbox toolbox;
-    zandle::testing::ScriptedUi ui;
-    shell::ToolContext context{insertion, settings, toolbox, ui};
     shell::ToolDispatch dispatch;
 };
 

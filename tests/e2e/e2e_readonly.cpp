@@ -1,6 +1,7 @@
 // Whole flow with the add-in installed where it cannot write (a system-wide
 // install): the toolbox works and its settings live in the user's folder.
 #include "support/hostsession.h"
+#include "support/xwindows.h"
 
 #include "core/profile.h"
 #include "platform/desktop.h"
@@ -16,46 +17,14 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+using zandle::testing::Geometry;
+using zandle::testing::geometryOf;
 using zandle::testing::HostSession;
 using zandle::testing::waitUntil;
+using zandle::testing::windowsTitled;
+using zandle::testing::xdotool;
 
 namespace {
-
-struct Geometry
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-QString xdotool(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), args);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-QStringList windowsTitled(const QString &title)
-{
-    const QString found = xdotool(
-        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-         QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
-    return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
-}
-
-Geometry geometryOf(const QString &window)
-{
-    QProcess process;
-    process.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-    process.waitForFinished(10000);
-    const QString info = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const auto number = [&](const char *label) {
-        const QRegularExpression pattern(QString::fromLatin1(label) +
-                                         QLatin1String(":\\s+(-?\\d+)"));
-        return pattern.match(info).captured(1).toInt();
-    };
-    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-            number("Height")};
-}
 
 // The toolbox is the window titled "The Zandle" that is wider than high.
 std::optional<Geometry> toolbox()

@@ -4,6 +4,7 @@
 // finds the toolbox's buttons by their names in the accessibility tree.
 #include "support/accessibletree.h"
 #include "support/hostsession.h"
+#include "support/xwindows.h"
 
 #include "platform/desktop.h"
 #include "shell/toolboxbuttons.h"
@@ -26,47 +27,14 @@
 #include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
+using zandle::testing::Geometry;
+using zandle::testing::geometryOf;
 using zandle::testing::HostSession;
 using zandle::testing::waitUntil;
+using zandle::testing::windowsTitled;
+using zandle::testing::xdotool;
 
 namespace {
-
-struct Geometry
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-QString xdotool(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), args);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-// The visible top-level windows whose title is exactly the text.
-QStringList windowsTitled(const QString &title)
-{
-    const QString found = xdotool(
-        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-         QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
-    return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
-}
-
-Geometry geometryOf(const QString &window)
-{
-    QProcess process;
-    process.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-    process.waitForFinished(10000);
-    const QString info = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const auto number = [&](const char *label) {
-        const QRegularExpression pattern(QString::fromLatin1(label) +
-                                         QLatin1String(":\\s+(-?\\d+)"));
-        return pattern.match(info).captured(1).toInt();
-    };
-    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-            number("Height")};
-}
 
 // The toolbox is the window titled "The Zandle" that is wider than high;
 // the splash bears the same title.

@@ -13,15 +13,8 @@ namespace {
 
 using namespace zandle;
 
-class Context : public ::testing::Test
+class Context : public ::testing::Test, protected zandle::testing::FakeToolContext
 {
-protected:
-    zandle::testing::FakeDesktop desktop;
-    host::CodeInsertion insertion{desktop, [] { return QString(); }};
-    shell::Settings settings;
-    zandle::testing::CountingToolbox toolbox;
-    zandle::testing::ScriptedUi ui;
-    shell::ToolContext context{insertion, settings, toolbox, ui};
 };
 
 TEST_F(Context, QuestionsAreTitledTheZandleSays)

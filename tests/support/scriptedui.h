@@ -1,11 +1,16 @@
 // A tool's windows answered from a script, and a toolbox that only counts, for handler tests.
 #pragma once
 
+#include "fakedesktop.h"
+
+#include "host/codeinsertion.h"
+#include "shell/settings.h"
 #include "shell/toolcontext.h"
 
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace zandle::testing {
@@ -81,6 +86,20 @@ public:
     QLabel *inspectorLabel(int) override { return nullptr; }
     void openOptions() override { ++optionsOpened; }
     void closeToolbox() override { ++closed; }
+};
+
+// The context a tool gets in the program, made of the fakes above: a test
+// fixture derives from it, sets the host caption source where the tool asks
+// for one, and hands context to the tool.
+struct FakeToolContext
+{
+    FakeDesktop desktop;
+    std::function<QString()> caption = [] { return QString(); };
+    host::CodeInsertion insertion{desktop, [this] { return caption(); }};
+    shell::Settings settings;
+    CountingToolbox toolbox;
+    ScriptedUi ui;
+    shell::ToolContext context{insertion, settings, toolbox, ui};
 };
 
 } // namespace zandle::testing

@@ -29,17 +29,18 @@ bool isStamp(const QString &text)
     return stamp.match(text).hasMatch();
 }
 
-class DateStampHandler : public ::testing::Test
+class DateStampHandler : public ::testing::Test, protected zandle::testing::FakeToolContext
 {
 protected:
     void SetUp() override
     {
+        caption = [this] { return hostCaption(); };
         QGuiApplication::clipboard()->setText(QStringLiteral("what was there"));
         host = desktop.add({.title = hostTitle, .text = QStringLiteral("code "), .selection = {}});
     }
 
     // HostCaption as the host gives it; a failure of its own first when set.
-    QString caption()
+    QString hostCaption()
     {
         if (captionFailures > 0) {
             --captionFailures;
@@ -56,14 +57,8 @@ protected:
 
     FakeDesktop::Window &window() { return desktop.window(host); }
 
-    FakeDesktop desktop;
     platform::WindowId host = 0;
     int captionFailures = 0;
-    host::CodeInsertion insertion{desktop, [this] { return caption(); }};
-    shell::Settings settings;
-    zandle::testing::CountingToolbox toolbox;
-    zandle::testing::ScriptedUi ui;
-    shell::ToolContext context{insertion, settings, toolbox, ui};
 };
 
 TEST_F(DateStampHandler, YesPastesTheStampIntoTheHostWindow)
