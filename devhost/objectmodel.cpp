@@ -6,6 +6,7 @@
 #include "devhost/properties.h"
 
 #include "core/buslimits.h"
+#include "core/busreading.h"
 #include "core/vberror.h"
 
 #include <QDBusArgument>
@@ -20,8 +21,6 @@
 
 #include <limits>
 #include <vector>
-
-#include <dbus/dbus.h>
 
 namespace devhost {
 
@@ -162,18 +161,6 @@ void checkOwner(const AddInMenu &menu, int id, const QDBusMessage &message)
                    QStringLiteral("The menu item %1 belongs to the add-in that added it; only that "
                                   "add-in may change or remove it.")
                        .arg(id)};
-}
-
-// The bus library stops reading a connection while the messages it has read
-// and not yet freed pass a few tens of megabytes, and starts again from the
-// thread that frees the last of them: from this one, where Qt cannot switch
-// the notifier of its own bus thread, so the host would never read another
-// call. Every call is answered at once here (too long a text is refused
-// before any work), so reading never needs to stop.
-void keepReadingTheBus(const QDBusConnection &bus)
-{
-    if (auto *connection = static_cast<DBusConnection *>(bus.internalPointer()))
-        dbus_connection_set_max_received_size(connection, std::numeric_limits<long>::max());
 }
 
 QString menuItemsPath()
@@ -408,7 +395,7 @@ bool ObjectModel::publish()
 {
     if (!m_bus.isConnected())
         return false;
-    keepReadingTheBus(m_bus);
+    zandle::keepReadingTheBus(m_bus);
     return m_bus.registerVirtualObject(QString::fromLatin1(applicationPath), this,
                                        QDBusConnection::SubPath) &&
            m_bus.registerVirtualObject(s("/Projects"), this, QDBusConnection::SubPath);

@@ -2,6 +2,7 @@
 #include "connector.h"
 
 #include "core/buslimits.h"
+#include "core/busreading.h"
 #include "core/vberror.h"
 
 #include <QDBusConnectionInterface>
@@ -11,10 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
-
-#include <dbus/dbus.h>
 
 namespace zandle::host {
 
@@ -28,17 +26,6 @@ QString hostError(const VbError &error)
 QString str(const char *s)
 {
     return QString::fromLatin1(s);
-}
-
-// The bus library stops reading a connection while the messages it has read
-// and not yet freed pass a few tens of megabytes, and starts again from the
-// thread that frees the last of them: from this one, where Qt cannot switch
-// the notifier of its own bus thread, so the add-in would never read another
-// call. Every call is answered at once here, so reading never needs to stop.
-void keepReadingTheBus(const QDBusConnection &bus)
-{
-    if (auto *connection = static_cast<DBusConnection *>(bus.internalPointer()))
-        dbus_connection_set_max_received_size(connection, std::numeric_limits<long>::max());
 }
 
 } // namespace
