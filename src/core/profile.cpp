@@ -513,7 +513,11 @@ Edit writeString(std::string_view bytes, std::string_view section, std::string_v
         else
             document.insert(document.endOfContent(*body), keyLine);
     } else {
-        document.insert(document.size(), "[" + std::string(sectionName) + "]");
+        // Built piece by piece: "[" + name + "]" trips a false overlap
+        // warning of GCC 12's optimiser.
+        std::string header(1, '[');
+        header.append(sectionName).push_back(']');
+        document.insert(document.size(), header);
         document.insert(document.size(), keyLine);
     }
     return {true, document.bytes(), {}};
