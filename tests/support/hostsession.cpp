@@ -29,10 +29,15 @@ ProbeAddIn::ProbeAddIn(QObject *parent) : QObject(parent) {}
 
 bool ProbeAddIn::publish()
 {
+    // A session started again in this process finds its probe published.
     auto bus = QDBusConnection::sessionBus();
-    return bus.registerObject(QStringLiteral("/CONNECTOR"), this,
-                              QDBusConnection::ExportScriptableSlots) &&
-           bus.registerService(QString::fromLatin1(serviceName));
+    const QString path = QStringLiteral("/CONNECTOR");
+    if (bus.objectRegisteredAt(path) != this &&
+        !bus.registerObject(path, this, QDBusConnection::ExportScriptableSlots))
+        return false;
+    const QString name = QString::fromLatin1(serviceName);
+    return bus.interface()->serviceOwner(name).value() == bus.baseService() ||
+           bus.registerService(name);
 }
 
 void ProbeAddIn::ConnectAddIn(const QString &host, const QDBusObjectPath &application)
