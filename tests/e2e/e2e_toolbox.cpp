@@ -238,15 +238,21 @@ TEST_F(Toolbox, TheMenuItemShowsTheSplashAndTheToolboxAndWritesTheDefaults)
     // start-up again: the missing settings file is written anew.
     ASSERT_TRUE(QFile::remove(settingsPath()));
     chooseMenuItem();
-    ASSERT_TRUE(waitUntil([] { return QFile::exists(settingsPath()); })) << "no settings file";
-    ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); })) << "no toolbox";
+    // The defaults are written one by one, and the toolbox of the earlier
+    // start-up is still open: wait for the last of them.
+    const auto settingsText = [] {
+        QFile settings(settingsPath());
+        return settings.open(QIODevice::ReadOnly) ? QString::fromLatin1(settings.readAll())
+                                                  : QString();
+    };
     EXPECT_TRUE(waitUntil([] { return !splashWindow().isEmpty(); }, 5s)) << "no splash";
+    ASSERT_TRUE(waitUntil([&] { return settingsText().contains("CommonDialogReminder="); }))
+        << "no settings file, or not all its defaults";
+    ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); })) << "no toolbox";
     saveScreenshot(splashWindow(), QStringLiteral("splash"));
     saveScreenshot(toolboxWindow(), QStringLiteral("toolbox"));
 
-    QFile settings(settingsPath());
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "no settings file";
-    const QString text = QString::fromLatin1(settings.readAll());
+    const QString text = settingsText();
     const QStringList expected = {"Indent=4",      "ZandlePosn=Left", "ButtonPosn=LL",
                                   "Name=John Doe", "ToolboxTips=1",   "DialogTips=1",
                                   "Comment=65",    "Delete= ",        "CommonDialogReminder=1"};
