@@ -181,6 +181,17 @@ TEST_F(AboutChooser, cancelClosesWithoutBuilding)
     EXPECT_EQ(host.calls, 0);
 }
 
+TEST_F(AboutChooser, escapeIsCancel)
+{
+    AboutSelectionFrm *w = open();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tool->window(), nullptr);
+    EXPECT_EQ(host.calls, 0);
+}
+
 TEST_F(AboutChooser, aFailedCallIsReportedAndIgnoreGoesOn)
 {
     host.failAt = {0, 6}; // the new form, then (after the retry) the height

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyleOptionFocusRect>
 
 #include <memory>
@@ -143,6 +144,9 @@ AboutSelectionFrm::AboutSelectionFrm(const shell::ToolContext &context, HostForm
     button = button.expandedTo(Command1->sizeHint()).expandedTo(Command2->sizeHint());
     connect(Command2, &QPushButton::clicked, this, &AboutSelectionFrm::finish);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    // Escape is Cancel, as on every chooser.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, Command1, &QPushButton::click);
     placeWindow(button);
 }
 
