@@ -268,6 +268,16 @@ TEST_F(AboutBox, FinishWithoutAChoiceLeavesTheChooserOpenAndTheProjectAlone)
     EXPECT_TRUE(forms().isEmpty());
 }
 
+TEST_F(AboutBox, ExitClosesTheChooserWithTheToolbox)
+{
+    ASSERT_TRUE(click(QStringLiteral("The Zandle"), QStringLiteral("About Box Zandle")));
+    ASSERT_TRUE(waitUntil([] { return !windowsTitled(chooserTitle).isEmpty(); }, bound));
+    ASSERT_TRUE(click(QStringLiteral("The Zandle"), QStringLiteral("Exit")));
+    EXPECT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }, bound));
+    EXPECT_TRUE(waitUntil([] { return windowsTitled(chooserTitle).isEmpty(); }, bound));
+    EXPECT_TRUE(forms().isEmpty());
+}
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -227,6 +227,22 @@ TEST_F(AboutChooser, abortEndsFinishAndLeavesTheChooserOpen)
     EXPECT_TRUE(w->Command2->isEnabled());
 }
 
+// The program's own builder, with no host connected: the first call fails
+// with error 91 and is reported; Abort ends Finish.
+TEST_F(AboutChooser, withoutAHostTheFirstCallIsReported)
+{
+    AboutBox connected(context);
+    connected.click();
+    AboutSelectionFrm *w = connected.window();
+    ASSERT_NE(w, nullptr);
+    w->choose(1);
+    w->finish();
+    ASSERT_EQ(ui.reports.size(), 1u);
+    EXPECT_EQ(ui.reports[0].number, 91);
+    EXPECT_EQ(ui.reports[0].placeText, finishPlace);
+    EXPECT_NE(connected.window(), nullptr);
+}
+
 TEST_F(AboutChooser, clickingTheButtonAgainBringsTheSameChooserForward)
 {
     AboutSelectionFrm *w = open();
