@@ -323,7 +323,8 @@ std::optional<QVariant> fromCaller(const PropertyInfo &info, const QVariant &val
     }
     case ValueType::Single: {
         const auto n = number(value);
-        if (!n)
+        // Beyond a single's range the value would become infinite.
+        if (!n || !std::isfinite(toSingle(*n)))
             return std::nullopt;
         return QVariant(toSingle(*n));
     }
@@ -458,6 +459,9 @@ void setFontItem(FontValue &font, QStringView item, const QVariant &value)
     };
     if (is("name")) {
         if (value.metaType().id() != QMetaType::QString || value.toString().trimmed().isEmpty())
+            throw VbError(err::invalidPropertyValue);
+        // The form file keeps the name on one line.
+        if (value.toString().contains(u'\r') || value.toString().contains(u'\n'))
             throw VbError(err::invalidPropertyValue);
         font.name = value.toString().trimmed();
         return;

@@ -55,6 +55,8 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
         QTimer::singleShot(quitDelayMs, qApp, &QCoreApplication::quit);
     });
     connect(&m_startUp, &shell::StartUp::helpRequested, this, &AddIn::showHelpTopic);
+    m_toolContext.setHostModel(
+        [this] { return host::HostClient(m_bus, m_connector.currentHost()); });
     m_startUp.tools().install(toolTable(), m_toolContext);
 }
 

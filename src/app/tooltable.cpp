@@ -1,6 +1,7 @@
 // The tools behind the toolbox's buttons: one row a tool.
 #include "tooltable.h"
 
+#include "generators/about/aboutbox.h"
 #include "shell/shelltools.h"
 #include "tools/datestamp/datestamp.h"
 
@@ -17,6 +18,7 @@ constexpr std::array rows{
     shell::ToolRow{ToolboxButton::cmdTime, makeTool<tools::DateStamp>},
     shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
     shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
+    shell::ToolRow{ToolboxButton::cmdAbout, makeTool<generators::about::AboutBox>},
 };
 
 // A row naming a button twice, or cmdShrink, stops the build here.

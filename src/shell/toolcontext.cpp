@@ -4,6 +4,10 @@
 
 #include "messagestyles.h"
 
+#include "host/hostclient.h"
+
+#include <QDBusConnection>
+
 namespace zandle::shell {
 
 MsgBoxAnswer ToolContext::ask(const QString &prompt, int style) const
@@ -21,6 +25,14 @@ StepRunner::Outcome ToolContext::run(const StepRunner &steps, const QString &pla
     return steps.run(
         [&](const VbError &error) { return m_ui.reportError(error, placeText); },
         [&](const std::string &notice) { m_ui.showNotice(QString::fromStdString(notice)); });
+}
+
+host::HostClient ToolContext::hostModel() const
+{
+    if (m_hostModel)
+        return m_hostModel();
+    // A client of no host: every call raises error 91.
+    return host::HostClient(QDBusConnection(QString()), host::HostInstance{});
 }
 
 } // namespace zandle::shell

@@ -9,12 +9,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QListWidget;
 
 namespace zandle::host {
 class CodeInsertion;
-}
+class HostClient;
+} // namespace zandle::host
 
 namespace zandle::shell {
 
@@ -88,6 +91,14 @@ public:
     }
     void setBusyPointer() const { m_ui.setBusyPointer(); }
 
+    // The host's object model as the connection has it at the moment, for
+    // the tools that build in the host's project rather than paste. The
+    // program says where it comes from; without a source, or while no host
+    // is connected, its calls raise VbError 91.
+    using HostModelSource = std::function<host::HostClient()>;
+    void setHostModel(HostModelSource source) { m_hostModel = std::move(source); }
+    host::HostClient hostModel() const;
+
     // Runs a handler's steps: a failure goes to the error report with the
     // place text, error 5 to the steps' notice. Whichever way the handler
     // ends (completed, ended by a step, aborted, noticed), the normal
@@ -104,6 +115,7 @@ private:
     const Settings &m_settings;
     ToolboxActions &m_toolbox;
     ToolUi &m_ui;
+    HostModelSource m_hostModel;
 };
 
 } // namespace zandle::shell

@@ -164,6 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                   QVariant::fromValue<quint32>(0x8000000F)},
         ValueCase{"colour_out_of_range", "label", "forecolor", 0x1000000, 380, {}},
         ValueCase{"left_keeps_fraction", "form", "left", 5647.5, 0, 5647.5},
+        ValueCase{"left_as_single_over_the_bus", "form", "left", QVariant::fromValue(5647.5f), 0,
+                  5647.5},
+        // A value no single holds would be written as "inf", which no reader takes.
+        ValueCase{"width_beyond_any_single", "form", "width", 1e39, 380, {}},
+        ValueCase{"top_beyond_any_single", "label", "top", -1e300, 380, {}},
         ValueCase{"control_box_false", "form", "controlbox", false, 0, false},
         ValueCase{"boolean_from_number", "form", "maxbutton", 0, 0, false},
         ValueCase{"unknown_property", "form", "nosuch", 1, 438, {}},
@@ -270,6 +275,10 @@ TEST(Form, fontItemsStartFromTheFormsFont)
     EXPECT_TRUE(label->font().bold()); // the form's default font is bold
     EXPECT_VB_ERROR(form->setFontItem(*label, u"colour", 1), 438);
     EXPECT_VB_ERROR(form->setFontItem(*label, u"size", 0), 380);
+    // A name is one quoted line of the form file: a line break would split it.
+    for (const char *name : {"Times\nNew Roman", "Times\r\nBegin VB.Label Evil", "Arial\r"})
+        EXPECT_VB_ERROR(form->setFontItem(*label, u"name", QString::fromLatin1(name)), 380) << name;
+    EXPECT_EQ(label->font().name, QStringLiteral("Times New Roman"));
     DesignObject *line = form->addControl(*classes::control(u"line"));
     EXPECT_VB_ERROR(form->setFontItem(*line, u"size", 10), 438);
 }
