@@ -1,6 +1,7 @@
 // The tools behind the toolbox's buttons: one row a tool.
 #include "tooltable.h"
 
+#include "generators/dialogs/chain/dialogchaintool.h"
 #include "shell/shelltools.h"
 #include "tools/datestamp/datestamp.h"
 
@@ -15,6 +16,7 @@ using shell::ToolboxButton;
 
 constexpr std::array rows{
     shell::ToolRow{ToolboxButton::cmdTime, makeTool<tools::DateStamp>},
+    shell::ToolRow{ToolboxButton::cmdDialog, makeTool<generators::dialogs::DialogChainTool>},
     shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
     shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
 };
