@@ -193,8 +193,8 @@ TEST_F(DialogChainFlow, StartHelpLinesAndABuilderFinishPasteTheCodeIntoTheCodeWi
     ASSERT_FALSE(help.isEmpty()) << "no Help window";
 
     // Typing the context selects cdlHelpContext.
-    ASSERT_TRUE(typeInto(helpTitle, QStringLiteral("Help Context"), "25"));
-    ASSERT_TRUE(typeInto(helpTitle, QStringLiteral("Help File Name"), "app.hlp"));
+    // The file box is the next in the tab order (its frame bears its name too).
+    ASSERT_TRUE(typeInto(helpTitle, QStringLiteral("Help Context"), "25{TAB}app.hlp"));
     saveScreenshot(help, QStringLiteral("HelpFrm"));
     ASSERT_TRUE(clickControl(helpTitle, QStringLiteral("Next")));
 
@@ -218,7 +218,7 @@ TEST_F(DialogChainFlow, StartHelpLinesAndABuilderFinishPasteTheCodeIntoTheCodeWi
         << session->codeText().toStdString();
     EXPECT_TRUE(waitUntil([] { return windowsTitled(builderTitle).isEmpty(); }));
 
-    // The next Start: the Help window again, its Help Context emptied.
+    // The next Start shows the Help window again.
     ASSERT_TRUE(clickCmdDialog());
     ASSERT_TRUE(answerBox("~"));
     ASSERT_FALSE(windowOf(helpTitle).isEmpty());
