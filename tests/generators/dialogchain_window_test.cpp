@@ -284,6 +284,24 @@ private slots:
         QVERIFY(child<QLineEdit>(f->chain->builder(Builder::Open), "entry")->text().isEmpty());
     }
 
+    void windowsClosedDuringAPasteLiveUntilThePasteEnds()
+    {
+        QPointer<QWidget> font(toBuilder(Builder::Font));
+        QPointer<HelpFrm> help(f->chain->helpFrm());
+        {
+            const DialogChainTool::ClosingHold paste(*f->chain);
+            button(font, "cmdCancel")->click();
+            ChainFixture::settle();
+            QVERIFY(font && font->isHidden());
+            QVERIFY(help && help->isHidden());
+            QVERIFY(!f->chain->builder(Builder::Font));
+            QVERIFY(!f->chain->helpFrm());
+        }
+        ChainFixture::settle();
+        QVERIFY(!font);
+        QVERIFY(!help);
+    }
+
     void applyHelpSettingsGivesThePreviewTheHelpEntries()
     {
         HelpFrm *help = f->start();

@@ -2,6 +2,7 @@
 // builders' own makeBuilderWindow takes its place. Each placeholder has the
 // builder's caption, a Control Name box and Cancel, Back and Finish;
 // Finish delivers only the line that opens the dialog.
+#include "chainwindow.h"
 #include "dialog_windows.h"
 #include "generators/dialogs/dialogchain.h"
 #include "shell/messagestyles.h"
@@ -22,9 +23,7 @@ std::unique_ptr<QWidget> makeBuilderWindow(Builder builder, DialogChain &chain)
                                               "ShowPrinter"};
     const DialogWindow table = builderWindow(builder);
     auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
-    window->setObjectName(QLatin1String(table.name));
-    window->setWindowTitle(QLatin1String(table.caption));
-    window->setAccessibleName(window->windowTitle());
+    new ChainWindow(window.get(), table, chain.context());
     auto *layout = new QVBoxLayout(window.get());
     layout->addWidget(
         new QLabel(QStringLiteral("This builder is not yet available."), window.get()));

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <utility>
+
 namespace zandle::generators::dialogs {
 
 namespace {
@@ -158,6 +160,7 @@ void DialogChainTool::applyHelpSettings(host::CommonDialog &dialog)
 void DialogChainTool::deliverDialogCode(Builder builder, const QString &lines)
 {
     const QString code = m_pendingHelpLines + lines;
+    const ClosingHold hold(*this);
     m_context.insertion().pasteIntoCodeWindow(code, host::CodeInsertion::pasteKeys);
     m_pendingHelpLines.clear();
     if (m_helpFrm)
@@ -174,7 +177,20 @@ template <typename Window> void DialogChainTool::discard(std::unique_ptr<Window>
     Window *closing = window.release();
     closing->removeEventFilter(this);
     closing->hide();
-    closing->deleteLater();
+    if (m_holds > 0)
+        m_closed.emplace_back(closing);
+    else
+        closing->deleteLater();
+}
+
+void DialogChainTool::releaseHold()
+{
+    if (--m_holds > 0)
+        return;
+    for (const QPointer<QWidget> &window : std::exchange(m_closed, {})) {
+        if (window)
+            window->deleteLater();
+    }
 }
 
 bool DialogChainTool::eventFilter(QObject *watched, QEvent *event)

@@ -6,10 +6,12 @@
 #include "shell/tooldispatch.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -55,6 +57,22 @@ public:
     const QString &PendingHelpLines() const { return m_pendingHelpLines; }
     const HelpCommandChoice &helpCommandChoice() const { return m_helpCommandChoice; }
 
+    // While a hold lives, windows that the chain closes are hidden at once
+    // and destroyed only when the last hold ends. A paste lets events run
+    // while it waits for the host; a Cancel clicked meanwhile must not
+    // destroy the window whose Finish is still running.
+    class ClosingHold
+    {
+    public:
+        explicit ClosingHold(DialogChainTool &chain) : m_chain(chain) { ++m_chain.m_holds; }
+        ~ClosingHold() { m_chain.releaseHold(); }
+        ClosingHold(const ClosingHold &) = delete;
+        ClosingHold &operator=(const ClosingHold &) = delete;
+
+    private:
+        DialogChainTool &m_chain;
+    };
+
     // The windows while they exist (null otherwise), for the tests.
     HelpFrm *helpFrm() const { return m_helpFrm.get(); }
     Which *which() const { return m_which.get(); }
@@ -67,6 +85,7 @@ private:
     void showHelpWindow();
     QWidget *ensureBuilder(Builder builder);
     template <typename Window> void discard(std::unique_ptr<Window> &window);
+    void releaseHold();
 
     shell::ToolContext &m_context;
     QString m_pendingHelpLines;
@@ -74,6 +93,8 @@ private:
     std::unique_ptr<HelpFrm> m_helpFrm;
     std::unique_ptr<Which> m_which;
     std::array<std::unique_ptr<QWidget>, 5> m_builders;
+    int m_holds = 0;
+    std::vector<QPointer<QWidget>> m_closed; // closed while held
 };
 
 } // namespace zandle::generators::dialogs

@@ -250,6 +250,7 @@ void HelpFrm::finish()
                                host::CodeInsertion::Expect::ClipboardFetched);
         })
         .step([this] { m_chain.closeHelpWindow(); });
+    const DialogChainTool::ClosingHold hold(m_chain);
     m_chain.context().run(steps, finishPlace);
 }
 
