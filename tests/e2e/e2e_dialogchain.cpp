@@ -221,7 +221,16 @@ TEST_F(DialogChainFlow, StartHelpLinesAndABuilderFinishPasteTheCodeIntoTheCodeWi
     // The next Start shows the Help window again.
     ASSERT_TRUE(clickCmdDialog());
     ASSERT_TRUE(answerBox("~"));
-    ASSERT_FALSE(windowOf(helpTitle).isEmpty());
+    const QString again = windowOf(helpTitle);
+    ASSERT_FALSE(again.isEmpty());
+    // "Yes" to "Help Dialog?" (the first of the two options so captioned)
+    // shows the Control Name box and turns Next into Show.
+    ASSERT_TRUE(clickControl(helpTitle, QStringLiteral("Yes")));
+    ASSERT_TRUE(placeOf(helpTitle, QStringLiteral("Show"))) << "Next did not become Show";
+    ASSERT_TRUE(placeOf(helpTitle, QStringLiteral("Control Name")));
+    saveScreenshot(again, QStringLiteral("HelpFrm_yes"));
+    ASSERT_TRUE(clickControl(helpTitle, QStringLiteral("No")));
+    ASSERT_TRUE(placeOf(helpTitle, QStringLiteral("Next")));
     // A right press on its Next opens its help topic.
     ASSERT_TRUE(clickControl(helpTitle, QStringLiteral("Next"), 3));
     const QString topic = windowOf(QStringLiteral("Zandle Help - Show Help? window"));

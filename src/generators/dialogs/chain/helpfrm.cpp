@@ -63,7 +63,7 @@ HelpFrm::HelpFrm(DialogChainTool &chain)
     txtKey->setAccessibleName(Frame5->title());
 
     Frame6 =
-        makeControl<QGroupBox>("Frame6", s("HelpCommand Property"), this, 120, 1740, 6720, 1320);
+        makeControl<QGroupBox>("Frame6", s("HelpCommand Property"), this, 120, 1740, 6720, 1260);
     for (std::size_t i = 0; i < helpCommandOptions.size(); ++i) {
         const HelpCommandOption &command = helpCommandOptions[i];
         const double left = 120 + static_cast<double>(i % 3) * 2190;
@@ -73,9 +73,9 @@ HelpFrm::HelpFrm(DialogChainTool &chain)
         tips.setTag(commandOptions[i], s(command.tag));
     }
 
-    Frame7 = makeControl<QGroupBox>("Frame7", s("Control Name"), this, 120, 3120, 2535, 555);
+    Frame7 = makeControl<QGroupBox>("Frame7", s("Control Name"), this, 120, 3060, 2535, 585);
     txtControlName =
-        makeControl<QLineEdit>("txtControlName", s("CommonDialog1"), Frame7, 120, 210, 2295, 300);
+        makeControl<QLineEdit>("txtControlName", s("CommonDialog1"), Frame7, 120, 225, 2295, 285);
     txtControlName->setAccessibleName(Frame7->title());
 
     cmdcancel = makeControl<QPushButton>("cmdcancel", s("Cancel"), this, 3120, 3240, 855, 375);
