@@ -2,6 +2,7 @@
 #include "tooltable.h"
 
 #include "generators/about/aboutbox.h"
+#include "generators/dialogs/chain/dialogchaintool.h"
 #include "shell/shelltools.h"
 #include "tools/datestamp/datestamp.h"
 
@@ -16,6 +17,7 @@ using shell::ToolboxButton;
 
 constexpr std::array rows{
     shell::ToolRow{ToolboxButton::cmdTime, makeTool<tools::DateStamp>},
+    shell::ToolRow{ToolboxButton::cmdDialog, makeTool<generators::dialogs::DialogChainTool>},
     shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
     shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
     shell::ToolRow{ToolboxButton::cmdAbout, makeTool<generators::about::AboutBox>},

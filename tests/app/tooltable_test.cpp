@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -133,8 +134,9 @@ TEST_F(Installing, TheProgramsTableWiresItsButtonsOnly)
 {
     dispatch.install(app::toolTable(), context);
     for (const auto &b : shell::toolboxButtons) {
-        const bool inTable = b.id == ToolboxButton::cmdTime || b.id == ToolboxButton::cmdOptions ||
-                             b.id == ToolboxButton::cmdExit || b.id == ToolboxButton::cmdAbout;
+        const auto rows = app::toolTable();
+        const bool inTable = std::any_of(rows.begin(), rows.end(),
+                                         [&](const ToolRow &r) { return r.button == b.id; });
         EXPECT_EQ(dispatch.isWired(b.id), inTable) << b.name;
     }
     dispatch.dispatch(ToolboxButton::cmdOptions);
