@@ -2,7 +2,9 @@
 #include "tooltable.h"
 
 #include "shell/shelltools.h"
+#include "tools/codeprinter/codeprinter.h"
 #include "tools/datestamp/datestamp.h"
+#include "tools/inspector/inspector.h"
 
 #include <array>
 
@@ -15,6 +17,8 @@ using shell::ToolboxButton;
 
 constexpr std::array rows{
     shell::ToolRow{ToolboxButton::cmdTime, makeTool<tools::DateStamp>},
+    shell::ToolRow{ToolboxButton::cmdSubPrint, makeTool<tools::CodePrinter>},
+    shell::ToolRow{ToolboxButton::cmdShow, makeTool<tools::Inspector>},
     shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
     shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
 };
