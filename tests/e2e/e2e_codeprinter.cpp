@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -41,6 +42,7 @@ protected:
         ASSERT_TRUE(cupsCommand({QStringLiteral("start")})) << "the private cupsd did not start";
         // The add-in is started by the bus: it gets the scheduler's socket
         // from the bus's activation environment.
+        qDBusRegisterMetaType<QMap<QString, QString>>();
         QDBusMessage update = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
@@ -178,7 +180,8 @@ TEST_F(CodePrinterFlow, WithoutADefaultQueueTheReportNamesTheProblem)
         text.contains(QLatin1String("Error 482 Printer error: there is no default printer")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String(" ocurred in the cmdSubPrint event")));
-    EXPECT_TRUE(flow->answerBox("%a")); // Abort
+    // Abort: the button before the default Retry.
+    EXPECT_TRUE(flow->answerBox("+{TAB} "));
 }
 
 } // namespace

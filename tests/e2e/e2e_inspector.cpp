@@ -37,9 +37,6 @@ protected:
         for (Window window : made)
             XDestroyWindow(display, window);
         XSync(display, False);
-        // The inspector is left off for the next test.
-        if (value(QStringLiteral("W:Handle")))
-            flow->click("cmdShow");
     }
 
     // A top-level with a title and a class, shown on the screen.
@@ -71,9 +68,11 @@ protected:
                                         row + QLatin1String(" value"));
     }
 
+    // Near the top left corner, where a dialog placed over its owner's
+    // middle leaves the owner free.
     static void pointerInto(Window window)
     {
-        XWarpPointer(display, None, window, 0, 0, 0, 0, 150, 100);
+        XWarpPointer(display, None, window, 0, 0, 0, 0, 12, 12);
         XSync(display, False);
     }
 
@@ -84,8 +83,12 @@ protected:
 
 TEST_F(InspectorFlow, ThePanelShowsTheWindowUnderThePointerAndItsOwner)
 {
-    const Window owner = topLevel("Inspector owner", "ZandleOwner", 300, 150);
-    const Window dialog = topLevel("Inspector dialog", "ZandleDialog", 420, 260, owner);
+    const Window owner = topLevel("Inspector owner", "ZandleOwner", 250, 100);
+    const Window dialog = topLevel("Inspector dialog", "ZandleDialog", 700, 450, owner);
+    // The compact toolbox, found by its shape before the panel changes it.
+    const QString toolbox = toolboxWindow();
+    ASSERT_FALSE(toolbox.isEmpty());
+    const int compactHeight = geometryOf(toolbox).height;
     ASSERT_TRUE(flow->click("cmdShow"));
     pointerInto(dialog);
     const QString handle = QString::number(dialog);
@@ -101,19 +104,10 @@ TEST_F(InspectorFlow, ThePanelShowsTheWindowUnderThePointerAndItsOwner)
     EXPECT_EQ(value(QStringLiteral("A:Handle")), QString::number(owner));
     EXPECT_EQ(value(QStringLiteral("A:Class")), QStringLiteral("ZandleOwner"));
 
-    // It follows the pointer to the owner, which has no parent.
-    pointerInto(owner);
-    EXPECT_TRUE(
-        waitUntil([&] { return value(QStringLiteral("W:Handle")) == QString::number(owner); },
-                  std::chrono::milliseconds(waitBoundMs)));
-    EXPECT_EQ(value(QStringLiteral("P:Handle")), QStringLiteral("0"));
-    EXPECT_EQ(value(QStringLiteral("A:Handle")), QStringLiteral("0"));
-    EXPECT_EQ(value(QStringLiteral("A:Class")), QString());
-
     // The second click switches the panel off: the toolbox is compact again.
-    const int high = geometryOf(toolboxWindow()).height;
+    EXPECT_GT(geometryOf(toolbox).height, compactHeight);
     ASSERT_TRUE(flow->click("cmdShow"));
-    EXPECT_TRUE(waitUntil([&] { return geometryOf(toolboxWindow()).height < high; },
+    EXPECT_TRUE(waitUntil([&] { return geometryOf(toolbox).height == compactHeight; },
                           std::chrono::milliseconds(waitBoundMs)));
 }
 

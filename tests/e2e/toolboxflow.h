@@ -70,7 +70,7 @@ public:
                 return false;
         }
         while (boxShown())
-            if (!answerBox("{ESC}") && !answerBox("%a"))
+            if (!answerBox("{ESC}") && !answerBox("+{TAB} "))
                 return false;
         if (toolboxWindow().isEmpty()) {
             chooseMenuItem();
@@ -148,7 +148,7 @@ public:
             return true;
         if (!m_desktop->activate(box.toULongLong(), std::chrono::milliseconds(waitBoundMs)))
             return false;
-        m_desktop->sendKeys(keys::parse(QString::fromLatin1(keys)));
+        m_desktop->sendKeys(keys::parse(keys));
         return waitUntil([&] { return !windowsTitled(zandleSays).contains(box); },
                          std::chrono::seconds(5));
     }
