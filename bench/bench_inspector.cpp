@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLabel>
 #include <QWidget>
 
@@ -114,8 +116,10 @@ void BM_InspectorFollowingPointer(benchmark::State &state)
         QElapsedTimer elapsed;
         elapsed.start();
         const double cpuBefore = threadCpuSeconds();
-        while (elapsed.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The event loop sleeps between events, as the add-in's does.
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
         cpu += threadCpuSeconds() - cpuBefore;
         wall += static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
     }
