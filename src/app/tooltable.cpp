@@ -4,7 +4,9 @@
 #include "generators/about/aboutbox.h"
 #include "generators/dialogs/chain/dialogchaintool.h"
 #include "shell/shelltools.h"
+#include "tools/codeprinter/codeprinter.h"
 #include "tools/datestamp/datestamp.h"
+#include "tools/inspector/inspector.h"
 
 #include <array>
 
@@ -18,6 +20,8 @@ using shell::ToolboxButton;
 constexpr std::array rows{
     shell::ToolRow{ToolboxButton::cmdTime, makeTool<tools::DateStamp>},
     shell::ToolRow{ToolboxButton::cmdDialog, makeTool<generators::dialogs::DialogChainTool>},
+    shell::ToolRow{ToolboxButton::cmdSubPrint, makeTool<tools::CodePrinter>},
+    shell::ToolRow{ToolboxButton::cmdShow, makeTool<tools::Inspector>},
     shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
     shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
     shell::ToolRow{ToolboxButton::cmdAbout, makeTool<generators::about::AboutBox>},

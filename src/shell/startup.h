@@ -56,6 +56,7 @@ public:
     void openOrClosePanel(Panel panel) override;
     QListWidget *panelList(Panel panel) override;
     QLabel *inspectorLabel(int number) override;
+    bool inspectorRunning() const override { return m_form2 && m_flags.InspectorRunning; }
     void closeToolbox() override { closeWindows(); }
 
     // Asks for the help file at the topic (helpRequested).

@@ -38,6 +38,9 @@ public:
     virtual QListWidget *panelList(Panel panel) = 0;
     // Label1 to Label18 of the inspector panel.
     virtual QLabel *inspectorLabel(int number) = 0;
+    // InspectorRunning: the inspector panel is open and is to follow the
+    // pointer. False while no toolbox is open.
+    virtual bool inspectorRunning() const { return false; }
     // The options window (cmdOptions).
     virtual void openOptions() = 0;
     // Closes the toolbox and every window of the add-in (cmdExit); the add-in

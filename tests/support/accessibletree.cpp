@@ -132,4 +132,60 @@ std::optional<QRect> AccessibleTree::find(const QString &windowName,
     return std::nullopt;
 }
 
+QString AccessibleTree::property(const Node &node, const QString &property) const
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        node.service, node.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    get << accessible << property;
+    const QDBusMessage reply = m_bus.call(get, QDBus::Block, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().at(0).value<QDBusVariant>().variant().toString();
+}
+
+std::optional<QString> AccessibleTree::description(const QString &windowName,
+                                                   const QString &controlName) const
+{
+    if (!isValid())
+        return std::nullopt;
+    const Node root{QStringLiteral("org.a11y.atspi.Registry"),
+                    QStringLiteral("/org/a11y/atspi/accessible/root")};
+    for (const Node &program : children(root)) {
+        for (const Node &window : children(program)) {
+            if (name(window) != windowName)
+                continue;
+            if (const auto control = findBelow(window, controlName, deepest))
+                return property(*control, QStringLiteral("Description"));
+        }
+    }
+    return std::nullopt;
+}
+
+void AccessibleTree::collectNames(const Node &node, int depth, QStringList &names) const
+{
+    if (depth == 0)
+        return;
+    for (const Node &child : children(node)) {
+        names.append(name(child));
+        collectNames(child, depth - 1, names);
+    }
+}
+
+QStringList AccessibleTree::namesIn(const QString &windowName) const
+{
+    QStringList names;
+    if (!isValid())
+        return names;
+    const Node root{QStringLiteral("org.a11y.atspi.Registry"),
+                    QStringLiteral("/org/a11y/atspi/accessible/root")};
+    for (const Node &program : children(root)) {
+        for (const Node &window : children(program)) {
+            if (name(window) == windowName)
+                collectNames(window, deepest, names);
+        }
+    }
+    return names;
+}
+
 } // namespace zandle::testing

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,6 +29,14 @@ public:
     // program; none when no such window shows such a control.
     std::optional<QRect> find(const QString &windowName, const QString &controlName) const;
 
+    // The accessible description of that control (what a screen reader
+    // reads after its name); none when no such window shows such a control.
+    std::optional<QString> description(const QString &windowName, const QString &controlName) const;
+
+    // The accessible names of every control inside the top-level windows of
+    // that name (a message box's text among them).
+    QStringList namesIn(const QString &windowName) const;
+
 private:
     struct Node
     {
@@ -36,6 +45,8 @@ private:
     };
     std::vector<Node> children(const Node &node) const;
     QString name(const Node &node) const;
+    QString property(const Node &node, const QString &property) const;
+    void collectNames(const Node &node, int depth, QStringList &names) const;
     std::optional<Node> findBelow(const Node &node, const QString &controlName, int depth) const;
     std::optional<QRect> extents(const Node &node) const;
 
