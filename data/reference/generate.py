@@ -7,7 +7,8 @@ structure layout and constant value is the compiler's own. The import
 libraries say which DLL exports each function and how many bytes of
 parameters it takes off the stack; every declaration written must add up to
 that count. Run it through ./generate beside this file; it writes
-32bitapi.00_, 32bitconst.00_, 32bittypes.00_ and generated.txt here and
+32bitapi.00_, 32bitconst.00_, 32bittypes.00_ and generated.txt here (or in
+the folder given with --out) and
 gives the same bytes on every run with the same packages.
 """
 
@@ -598,25 +599,47 @@ def select(api, consts, structs, headers):
 
     api = cut('Declare', api, COUNTS['api'])
     by_name = {e[0].upper(): e for e in structs}
-    needed = {}
-    todo = [e[1] for e in api]
-    while todo:
-        for word in re.findall(r' As (\w+)', todo.pop()):
-            e = by_name.get(word.upper())
-            if e and e[0] not in needed:
-                needed[e[0]] = e
-                todo.append(e[1])
-    if len(needed) > COUNTS['types']:
-        sys.exit('generate: the declarations name %d structures' % len(needed))
-    rest = [e for e in structs if e[0] not in needed]
-    rest = cut('Type', rest, COUNTS['types'] - len(needed))
-    left_out[('Type', 'named by a declaration (kept first)')] = len(needed)
-    structs = list(needed.values()) + rest
+
+    def closure(texts):
+        found = {}
+        todo = list(texts)
+        while todo:
+            for word in re.findall(r' As (\w+)', todo.pop()):
+                e = by_name.get(word.upper())
+                if e and e[0] not in found:
+                    found[e[0]] = e
+                    todo.append(e[1])
+        return found
+
+    # A structure goes in together with every structure it holds.
+    chosen = closure(e[1] for e in api)
+    if len(chosen) > COUNTS['types']:
+        sys.exit('generate: the declarations name %d structures' % len(chosen))
+    left_out[('Type', 'named by a declaration (kept first)')] = len(chosen)
+    for e in sorted(structs, key=rank):
+        if len(chosen) == COUNTS['types']:
+            break
+        if e[0] in chosen:
+            continue
+        group = closure([e[1]])
+        group[e[0]] = e
+        group = {k: v for k, v in group.items() if k not in chosen}
+        if len(chosen) + len(group) <= COUNTS['types']:
+            chosen.update(group)
+    if len(chosen) < COUNTS['types']:
+        sys.exit('generate: only %d structures' % len(chosen))
+    left_out[('Type', 'not among the %d records the toolbox reads' % COUNTS['types'])] = len(structs) - len(chosen)
+    structs = list(chosen.values())
     consts = cut('Const', consts, COUNTS['const'], const_rank)
     return ([e[:2] for e in api], [e[:2] for e in consts], [e[:2] for e in structs])
 
 
 def main():
+    out = HERE
+    if len(sys.argv) == 3 and sys.argv[1] == '--out':
+        out = sys.argv[2]
+    elif len(sys.argv) != 1:
+        sys.exit('usage: generate [--out FOLDER]')
     sources = Sources()
     headers = ''.join('#include <%s>\n' % h for h in HEADERS)
     tu = parse(headers)
@@ -767,11 +790,11 @@ def main():
     api, consts, structs = select(api, consts, structs, headers)
 
     with tempfile.TemporaryDirectory() as work:
-        write_file(api, 35, 493, os.path.join(HERE, '32bitapi.00_'), work)
-        write_file(consts, 50, 250, os.path.join(HERE, '32bitconst.00_'), work)
-        write_file(structs, 50, 512, os.path.join(HERE, '32bittypes.00_'), work)
+        write_file(api, 35, 493, os.path.join(out, '32bitapi.00_'), work)
+        write_file(consts, 50, 250, os.path.join(out, '32bitconst.00_'), work)
+        write_file(structs, 50, 512, os.path.join(out, '32bittypes.00_'), work)
 
-    with open(os.path.join(HERE, 'generated.txt'), 'w', encoding='utf-8') as f:
+    with open(os.path.join(out, 'generated.txt'), 'w', encoding='utf-8') as f:
         f.write('What the last run of generate read and wrote.\n\nPackages:\n')
         for p, v in package_versions():
             f.write('  %s %s\n' % (p, v))
