@@ -15,6 +15,7 @@ if [ "${1:-run}" = test ]; then
     clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils openbox xdotool at-spi2-core
     cups poppler-utils
+    mscompress mingw-w64-i686-dev python3-clang-14
   )
 fi
 

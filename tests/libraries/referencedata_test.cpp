@@ -1,0 +1,255 @@
+// Checks of the shipped reference files: their record counts and layout, and
+// that every record holds a well-formed declaration of its kind.
+#include "libraries/szddexpand.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Record
+{
+    std::string name; // the name field without its padding
+    std::string text; // the text field without its padding
+    std::size_t number;
+};
+
+struct FileLayout
+{
+    const char *label;
+    const char *file;
+    std::size_t count;
+    std::size_t length;
+    std::size_t nameWidth;
+};
+
+constexpr FileLayout apiFile{"Api", "32bitapi.00_", 1519, 528, 35};
+constexpr FileLayout constFile{"Constants", "32bitconst.00_", 6278, 300, 50};
+constexpr FileLayout typesFile{"Structures", "32bittypes.00_", 412, 562, 50};
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string trimRight(const std::string &s)
+{
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+bool reservedWord(const std::string &name)
+{
+    static const std::set<std::string> words = {
+        "ALIAS",  "AND",     "ANY",      "AS",      "BOOLEAN",  "BYREF",  "BYTE",    "BYVAL",
+        "CALL",   "CASE",    "CLOSE",    "CONST",   "CURRENCY", "DATE",   "DECLARE", "DIM",
+        "DO",     "DOUBLE",  "EACH",     "ELSE",    "EMPTY",    "END",    "ERROR",   "EXIT",
+        "FALSE",  "FOR",     "FUNCTION", "GET",     "GLOBAL",   "GOTO",   "IF",      "IN",
+        "INPUT",  "INTEGER", "IS",       "LEN",     "LET",      "LIB",    "LIKE",    "LONG",
+        "LOOP",   "ME",      "MOD",      "NAME",    "NEW",      "NEXT",   "NOT",     "NOTHING",
+        "NULL",   "OBJECT",  "ON",       "OPEN",    "OPTION",   "OR",     "PRINT",   "PRIVATE",
+        "PUBLIC", "PUT",     "REDIM",    "REM",     "RESUME",   "RETURN", "SELECT",  "SET",
+        "SINGLE", "STATIC",  "STEP",     "STOP",    "STRING",   "SUB",    "THEN",    "TO",
+        "TRUE",   "TYPE",    "UNTIL",    "VARIANT", "WEND",     "WHILE",  "WITH",    "XOR"};
+    return words.count(upper(name)) != 0;
+}
+
+// The records of one shipped file, expanded with libmspack. Fails the test
+// when the file is missing, cannot be expanded or is not a whole number of
+// records.
+std::vector<Record> readRecords(const FileLayout &layout)
+{
+    zandle::testing::TempFolder scratch;
+    const auto bytes = zandle::test::expandSzdd(
+        std::filesystem::path(ZANDLE_REFERENCE_DIR) / layout.file, scratch / "expanded");
+    std::vector<Record> records;
+    EXPECT_TRUE(bytes.has_value()) << layout.file << " cannot be expanded";
+    if (!bytes)
+        return records;
+    EXPECT_EQ(bytes->size(), layout.count * layout.length) << layout.file;
+    for (std::size_t at = 0; at + layout.length <= bytes->size(); at += layout.length) {
+        const std::string name = trimRight(bytes->substr(at, layout.nameWidth));
+        const std::string text =
+            trimRight(bytes->substr(at + layout.nameWidth, layout.length - layout.nameWidth));
+        records.push_back({name, text, records.size() + 1});
+    }
+    return records;
+}
+
+const std::vector<Record> &records(const FileLayout &layout)
+{
+    static std::map<const char *, std::vector<Record>> cache;
+    auto found = cache.find(layout.file);
+    if (found == cache.end())
+        found = cache.emplace(layout.file, readRecords(layout)).first;
+    return found->second;
+}
+
+std::set<std::string> typeNames()
+{
+    std::set<std::string> names;
+    for (const Record &r : records(typesFile))
+        names.insert(upper(r.name));
+    return names;
+}
+
+const std::regex identifier("[A-Za-z][A-Za-z0-9_]*");
+
+class ReferenceFile : public ::testing::TestWithParam<FileLayout>
+{
+};
+
+// Every file holds exactly the records the toolbox reads, each a name that
+// fills its field from the first byte, printable single-byte text, unique
+// names without regard to case, sorted as the list search compares them.
+TEST_P(ReferenceFile, HoldsTheRecordsTheToolboxReadsUniqueAndSorted)
+{
+    const FileLayout layout = GetParam();
+    const auto &all = records(layout);
+    ASSERT_EQ(all.size(), layout.count);
+    std::set<std::string> seen;
+    std::string previous;
+    for (const Record &r : all) {
+        SCOPED_TRACE(std::string(layout.file) + " record " + std::to_string(r.number));
+        EXPECT_TRUE(std::regex_match(r.name, identifier)) << "[" << r.name << "]";
+        EXPECT_LE(r.name.size(), layout.nameWidth);
+        EXPECT_FALSE(reservedWord(r.name)) << r.name;
+        EXPECT_TRUE(seen.insert(upper(r.name)).second) << "a second " << r.name;
+        EXPECT_LE(previous, upper(r.name));
+        previous = upper(r.name);
+        for (char c : r.text) {
+            const bool lineEnd = c == '\r' || c == '\n';
+            EXPECT_TRUE((c >= ' ' && c <= '~') || lineEnd) << "byte " << int(c) << " in " << r.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ReferenceFile, ::testing::Values(apiFile, constFile, typesFile),
+                         [](const auto &row) { return std::string(row.param.label); });
+
+// A parameter or member list: names unique without regard to case and none a
+// reserved word.
+void expectUsableNames(const std::vector<std::string> &names, const std::string &where)
+{
+    std::set<std::string> seen;
+    for (const std::string &n : names) {
+        EXPECT_TRUE(std::regex_match(n, identifier)) << n << " in " << where;
+        EXPECT_FALSE(reservedWord(n)) << n << " in " << where;
+        EXPECT_TRUE(seen.insert(upper(n)).second) << "a second " << n << " in " << where;
+    }
+}
+
+TEST(ReferenceData, EveryApiRecordIsADeclareOfItsName)
+{
+    static const std::regex declare(
+        R"re(Declare (Function|Sub) ([A-Za-z][A-Za-z0-9_]*) Lib "(user32|kernel32|gdi32|advapi32|shell32|comdlg32|comctl32|winmm|version)"( Alias "([A-Za-z][A-Za-z0-9_]*)")? \((.*)\)( As (Long|Integer|Byte|Single|Double))?)re");
+    static const std::regex parameter(
+        R"((ByVal )?([A-Za-z][A-Za-z0-9_]*) As (Long|Integer|Byte|Single|Double|String|Any|[A-Za-z][A-Za-z0-9_]*))");
+    const auto types = typeNames();
+    for (const Record &r : records(apiFile)) {
+        SCOPED_TRACE(r.text);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(r.text, m, declare));
+        EXPECT_EQ(m[2].str(), r.name);
+        EXPECT_EQ(m[1] == "Function", m[7].matched) << "a Function has a result, a Sub none";
+        if (m[4].matched) {
+            EXPECT_NE(m[5].str(), r.name) << "an Alias that repeats the name";
+        }
+        const std::string list = m[6].str();
+        std::vector<std::string> names{r.name};
+        std::size_t start = 0;
+        while (!list.empty() && start <= list.size()) {
+            const auto comma = list.find(", ", start);
+            const std::string one =
+                list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            std::smatch p;
+            ASSERT_TRUE(std::regex_match(one, p, parameter)) << one;
+            const std::string type = p[3].str();
+            const bool builtin = type == "Long" || type == "Integer" || type == "Byte" ||
+                                 type == "Single" || type == "Double" || type == "String" ||
+                                 type == "Any";
+            if (!builtin) {
+                EXPECT_TRUE(types.count(upper(type))) << type << " is not a shipped structure";
+                EXPECT_FALSE(p[1].matched) << "a structure cannot be passed ByVal";
+            }
+            EXPECT_FALSE(type == "Any" && p[1].matched) << one;
+            EXPECT_FALSE(type == "String" && !p[1].matched) << "text goes ByVal: " << one;
+            names.push_back(p[2].str());
+            if (comma == std::string::npos)
+                break;
+            start = comma + 2;
+        }
+        expectUsableNames(names, r.name);
+        EXPECT_LE(r.text.size(), 493u);
+    }
+}
+
+TEST(ReferenceData, EveryConstantRecordIsAConstOf32BitsOrText)
+{
+    static const std::regex constant(
+        R"lit(Const ([A-Za-z][A-Za-z0-9_]*) = (-?[0-9]+|&H[0-9A-F]{1,8}&|"[ !#-~]*"))lit");
+    for (const Record &r : records(constFile)) {
+        SCOPED_TRACE(r.text);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(r.text, m, constant));
+        EXPECT_EQ(m[1].str(), r.name);
+        const std::string value = m[2].str();
+        if (value[0] == '-' || (value[0] >= '0' && value[0] <= '9')) {
+            const long long v = std::stoll(value);
+            EXPECT_GE(v, -2147483647LL) << "the lowest Long is written in hexadecimal";
+            EXPECT_LE(v, 2147483647LL) << "a value above 2^31-1 is written in hexadecimal";
+            EXPECT_FALSE(value.size() > 1 && value[value[0] == '-' ? 1 : 0] == '0')
+                << "a leading zero";
+        }
+        EXPECT_LE(r.text.size(), 250u);
+    }
+}
+
+TEST(ReferenceData, EveryStructureRecordIsATypeBlockOfShippedTypes)
+{
+    static const std::regex member(
+        R"( +([A-Za-z][A-Za-z0-9_]*)(\(0 To ([0-9]+)\))? As (Long|Integer|Byte|Single|Double|String \* [1-9][0-9]*|String|[A-Za-z][A-Za-z0-9_]*))");
+    const auto types = typeNames();
+    for (const Record &r : records(typesFile)) {
+        SCOPED_TRACE(r.text);
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (;;) {
+            const auto end = r.text.find("\r\n", start);
+            lines.push_back(r.text.substr(start, end == std::string::npos ? end : end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + 2;
+        }
+        EXPECT_EQ(r.text.find_first_of('\n'), r.text.find("\r\n") + 1) << "a bare line end";
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.front(), "Type " + r.name);
+        EXPECT_EQ(lines.back(), "End Type");
+        std::vector<std::string> names;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(lines[i], m, member)) << lines[i];
+            names.push_back(m[1].str());
+            const std::string type = m[4].str();
+            if (std::regex_match(type, identifier) && type != "Long" && type != "Integer" &&
+                type != "Byte" && type != "Single" && type != "Double" && type != "String") {
+                EXPECT_TRUE(types.count(upper(type))) << type << " is not a shipped structure";
+                EXPECT_NE(upper(type), upper(r.name)) << "a structure inside itself";
+            }
+        }
+        expectUsableNames(names, r.name);
+        EXPECT_LE(r.text.size(), 512u);
+    }
+}
+
+} // namespace
