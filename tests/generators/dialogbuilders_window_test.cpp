@@ -134,8 +134,17 @@ private slots:
         for (int n = 1; n <= flags; ++n)
             QVERIFY(control<QCheckBox>(frame, qPrintable(QStringLiteral("Check%1").arg(n))));
         QVERIFY(!frame->findChild<QCheckBox *>(QStringLiteral("Check%1").arg(flags + 1)));
-        for (QCheckBox *c : frame->findChildren<QCheckBox *>())
+        // Every caption shows whole, and no label covers its field.
+        for (QCheckBox *c : frame->findChildren<QCheckBox *>()) {
             QVERIFY2(frame->rect().contains(c->geometry()), qPrintable(c->objectName()));
+            QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->objectName()));
+        }
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            QVERIFY(label->buddy());
+            QVERIFY2(label->geometry().right() < label->buddy()->x(),
+                     qPrintable(label->objectName()));
+            QVERIFY(label->parentWidget()->rect().contains(label->buddy()->geometry()));
+        }
     }
 
     void flagBoxesHaveTheirCaptionsTagsAndStartValues()

@@ -45,19 +45,13 @@ BuilderWindow::BuilderWindow(const BuilderLook &look, DialogChain &chain)
     Tips1->setObjectName(QStringLiteral("Tips1"));
 
     Frame1 = makeFrame("Frame1", "Flags", look.flagFrame);
-    // Rows of three, left to right.
-    const double column = (look.flagFrame.width() - 240) / 3;
-    for (std::size_t i = 0; i < look.flags.size(); ++i) {
-        const BuilderFlag &flag = look.flags[i];
-        QCheckBox *check = makeCheck(flag.box, flag.caption, Frame1, 180 + double(i % 3) * column,
-                                     240 + double(i / 3) * look.flagRowStep);
-        check->resize(
-            qMin(check->sizeHint().width(), twipsToPixels(column - 60, m_screen.twipsPerPixelX)),
-            check->sizeHint().height());
+    for (const BuilderFlag &flag : look.flags) {
+        QCheckBox *check = makeCheck(flag.box, flag.caption, Frame1, 0, 0);
         if (*flag.tag)
             Tips1->setTag(check, QLatin1String(flag.tag));
         checks.push_back(check);
     }
+    layOutFlags();
 
     const double bottom = look.height - 735;
     controlNameFrame = makeFrame(look.controlNameFrame, "Control Name", {120, bottom, 2520, 615});
@@ -95,6 +89,52 @@ BuilderWindow::BuilderWindow(const BuilderLook &look, DialogChain &chain)
 }
 
 BuilderWindow::~BuilderWindow() = default;
+
+void BuilderWindow::layOutFlags()
+{
+    // Rows of three, left to right; each column as wide as its widest
+    // caption, the room left over shared between the columns.
+    const int room = Frame1->width() - 2 * twipsToPixels(120, m_screen.twipsPerPixelX);
+    int widths[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        widths[i % 3] = qMax(widths[i % 3], checks[i]->sizeHint().width());
+    const int spare = (room - widths[0] - widths[1] - widths[2]) / 3;
+    int x = twipsToPixels(120, m_screen.twipsPerPixelX);
+    int left[3] = {};
+    for (int column = 0; column < 3; ++column) {
+        left[column] = x;
+        widths[column] += qMin(spare, 0);
+        x += widths[column] + qMax(spare, 0);
+    }
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const int row = static_cast<int>(i / 3);
+        const int y = twipsToPixels(240 + row * m_look.flagRowStep, m_screen.twipsPerPixelY);
+        checks[i]->setGeometry(left[i % 3], y, widths[i % 3], checks[i]->sizeHint().height());
+    }
+}
+
+void BuilderWindow::placeRow(const std::vector<RowItem> &items, double top, double left,
+                             double right)
+{
+    const double px = m_screen.twipsPerPixelX;
+    const double gap = 60;
+    double used = 0;
+    for (const RowItem &item : items)
+        used += item.fieldWidth +
+                (item.label ? pixelsToTwips(item.label->sizeHint().width(), px) + gap : 0);
+    const double spare =
+        items.size() > 1 ? qMax(0.0, (right - left - used) / double(items.size() - 1)) : 0;
+    double x = left;
+    for (const RowItem &item : items) {
+        if (item.label) {
+            shell::moveTwips(item.label, x, top + 45, m_screen);
+            item.label->resize(item.label->sizeHint());
+            x += pixelsToTwips(item.label->sizeHint().width(), px) + gap;
+        }
+        shell::setTwipsGeometry(item.field, x, top, item.fieldWidth, 300, m_screen);
+        x += item.fieldWidth + spare;
+    }
+}
 
 void BuilderWindow::finishLoading(const std::vector<QWidget *> &helpControls)
 {
@@ -198,9 +238,8 @@ void BuilderWindow::runFinish(const std::function<Code()> &code)
             return refused(c.refusal) ? Flow::End : Flow::Next;
         })
         // The chain closes this window; nothing of it is used afterwards.
-        .step([&, &to = m_chain, builder = m_look.builder] {
-            to.deliverDialogCode(builder, lines);
-        });
+        .step(
+            [&, &to = m_chain, builder = m_look.builder] { to.deliverDialogCode(builder, lines); });
     run(steps, "Command2");
 }
 

@@ -106,8 +106,23 @@ protected:
                             const QRectF &twips);
     QComboBox *makeCombo(const char *name, QWidget *parent, const QRectF &twips, bool editable);
 
+    // One field of a row: its label (or none) and the field with its width
+    // in twips.
+    struct RowItem
+    {
+        QLabel *label;
+        QWidget *field;
+        double fieldWidth;
+    };
+    // Lays a row out from left to right inside its frame, each label as wide
+    // as its caption and just before its field, the room left over shared
+    // out between the items.
+    void placeRow(const std::vector<RowItem> &items, double top, double left, double right);
+
     DialogChain &chain() { return m_chain; }
     const ScreenTwips &twips() const { return m_screen; }
+
+    void layOutFlags();
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -40,14 +40,18 @@ FileFrm::FileFrm(FileBuilder builder, DialogChain &chain)
 {
     const bool open = builder == FileBuilder::Open;
     Frame3 = makeFrame("Frame3", "File Properties", {120, 60, 6975, 600});
-    Text5 = makeBox("Text5", Frame3, {660, 240, 1500, 285});
-    makeLabel("Label1", "Name", Frame3, Text5, 120, 270);
-    Text6 = makeBox("Text6", Frame3, {2820, 240, 1500, 285});
-    QLabel *initDir = makeLabel("Label2", "InitDir", Frame3, Text6, 2220, 270);
-    Combo2 = makeCombo("Combo2", Frame3, {4980, 225, 855, 315}, true);
-    QLabel *defExt = makeLabel("Label3", "DefExt", Frame3, Combo2, 4380, 270);
-    Text8 = makeBox("Text8", Frame3, {6420, 240, 495, 285});
-    QLabel *maxSize = makeLabel("Label4", "MaxSize", Frame3, Text8, 5880, 270);
+    Text5 = makeBox("Text5", Frame3, {});
+    Text6 = makeBox("Text6", Frame3, {});
+    Combo2 = makeCombo("Combo2", Frame3, {}, true);
+    Text8 = makeBox("Text8", Frame3, {});
+    QLabel *initDir = makeLabel("Label2", "InitDir", Frame3, Text6, 0, 0);
+    QLabel *defExt = makeLabel("Label3", "DefExt", Frame3, Combo2, 0, 0);
+    QLabel *maxSize = makeLabel("Label4", "MaxSize", Frame3, Text8, 0, 0);
+    placeRow({{makeLabel("Label1", "Name", Frame3, Text5, 0, 0), Text5, 1400},
+              {initDir, Text6, 1400},
+              {defExt, Combo2, 900},
+              {maxSize, Text8, 555}},
+             225, 120, 6855);
     Combo2->addItems(defaultExtensions());
     Combo2->setCurrentIndex(0);
     Text8->setText(QStringLiteral("256"));

@@ -35,15 +35,17 @@ FontFrm::FontFrm(DialogChain &chain) : BuilderWindow(fontLook, chain)
     chkItalic = makeCheck("chkItalic", "Italic", Frame2, 1380, 210);
     chkUnderline = makeCheck("chkUnderline", "Underline", Frame2, 2580, 210);
     chkStrikethru = makeCheck("chkStrikethru", "Strikethru", Frame2, 3780, 210);
-    txtFontname = makeBox("txtFontname", Frame2, {900, 480, 1620, 285});
-    makeLabel("Label1", "Fontname", Frame2, txtFontname, 120, 510);
-    Command4 = makeButton("Command4", "Browse", Frame2, {2580, 465, 855, 315});
-    txtFontsize = makeBox("txtFontsize", Frame2, {4200, 480, 495, 285});
-    makeLabel("Label2", "Fontsize", Frame2, txtFontsize, 3540, 510);
-    txtMax = makeBox("txtMax", Frame2, {5220, 480, 495, 285});
-    makeLabel("Label3", "Max", Frame2, txtMax, 4860, 510);
-    txtMin = makeBox("txtMin", Frame2, {6240, 480, 495, 285});
-    makeLabel("Label4", "Min", Frame2, txtMin, 5880, 510);
+    txtFontname = makeBox("txtFontname", Frame2, {});
+    Command4 = makeButton("Command4", "Browse", Frame2, {});
+    txtFontsize = makeBox("txtFontsize", Frame2, {});
+    txtMax = makeBox("txtMax", Frame2, {});
+    txtMin = makeBox("txtMin", Frame2, {});
+    placeRow({{makeLabel("Label1", "Fontname", Frame2, txtFontname, 0, 0), txtFontname, 1700},
+              {nullptr, Command4, 855},
+              {makeLabel("Label2", "Fontsize", Frame2, txtFontsize, 0, 0), txtFontsize, 495},
+              {makeLabel("Label3", "Max", Frame2, txtMax, 0, 0), txtMax, 495},
+              {makeLabel("Label4", "Min", Frame2, txtMin, 0, 0), txtMin, 495}},
+             465, 120, 6855);
     checks[1]->setChecked(true); // cdlCFBoth
     connect(Command4, &QPushButton::clicked, this, &FontFrm::browse);
     finishLoading({Command4});

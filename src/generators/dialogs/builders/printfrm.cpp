@@ -28,19 +28,20 @@ const BuilderLook printLook{.builder = Builder::Print,
 PrintFrm::PrintFrm(DialogChain &chain) : BuilderWindow(printLook, chain)
 {
     Frame2 = makeFrame("Frame2", "Pages", {120, 2070, 6975, 600});
-    const auto field = [this](const char *name, const char *label, const char *caption,
-                              double left) {
-        QLineEdit *box = makeBox(name, Frame2, {left + 480, 240, 495, 285});
-        makeLabel(label, caption, Frame2, box, left, 270);
-        return box;
-    };
-    txtMax = field("txtMax", "Label1", "Max", 120);
-    txtMin = field("txtMin", "Label2", "Min", 1230);
-    txtFrom = field("txtFrom", "Label3", "From", 2340);
-    txtTo = field("txtTo", "Label4", "To", 3450);
-    txtCopies = field("txtCopies", "Label5", "Copies", 4560);
-    cboDefault = makeCombo("cboDefault", Frame2, {6240, 225, 855 - 180, 315}, true);
-    makeLabel("Label6", "Default", Frame2, cboDefault, 5670, 270);
+    const auto field = [this](const char *name) { return makeBox(name, Frame2, {}); };
+    txtMax = field("txtMax");
+    txtMin = field("txtMin");
+    txtFrom = field("txtFrom");
+    txtTo = field("txtTo");
+    txtCopies = field("txtCopies");
+    cboDefault = makeCombo("cboDefault", Frame2, {}, true);
+    placeRow({{makeLabel("Label1", "Max", Frame2, txtMax, 0, 0), txtMax, 495},
+              {makeLabel("Label2", "Min", Frame2, txtMin, 0, 0), txtMin, 495},
+              {makeLabel("Label3", "From", Frame2, txtFrom, 0, 0), txtFrom, 495},
+              {makeLabel("Label4", "To", Frame2, txtTo, 0, 0), txtTo, 495},
+              {makeLabel("Label5", "Copies", Frame2, txtCopies, 0, 0), txtCopies, 495},
+              {makeLabel("Label6", "Default", Frame2, cboDefault, 0, 0), cboDefault, 1000}},
+             225, 120, 6855);
     cboDefault->addItems({QStringLiteral("False"), QStringLiteral("True")});
     cboDefault->setCurrentIndex(0);
     finishLoading({Frame2, controlNameFrame});
