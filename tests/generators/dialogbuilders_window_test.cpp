@@ -393,6 +393,65 @@ private slots:
         QCOMPARE(chain.deliveries.size(), std::size_t(1));
     }
 
+    void aPropertyTheDialogRefusesIsReportedByThePreview_data()
+    {
+        QTest::addColumn<Builder>("builder");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("place");
+        QTest::addRow("font_size") << Builder::Font << "txtFontsize"
+                                   << "big"
+                                   << "Command3"
+                                   << " ocurred in the FontFrm Command3 module";
+        QTest::addRow("open_max_size") << Builder::Open << "Text8"
+                                       << "0"
+                                       << "Command3"
+                                       << " ocurred in the OpenFrm Command3 module";
+        QTest::addRow("save_max_size") << Builder::Save << "Text8"
+                                       << "x"
+                                       << "Show"
+                                       << " ocurred in the SaveFrm Show module";
+        QTest::addRow("print_copies") << Builder::Print << "txtCopies"
+                                      << "-1"
+                                      << "Command3"
+                                      << " ocurred in the PrintFrm Command3 module";
+    }
+
+    void aPropertyTheDialogRefusesIsReportedByThePreview()
+    {
+        QFETCH(Builder, builder);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(QString, place);
+        Chain chain;
+        auto window = makeBuilderWindow(builder, chain);
+        type(window.get(), qPrintable(box), typed);
+        click(window.get(), qPrintable(button)); // the report's Abort ends the preview
+        QCOMPARE(chain.ui.reports.size(), std::size_t(1));
+        QCOMPARE(chain.ui.reports[0].number, 380);
+        QCOMPARE(chain.ui.reports[0].placeText, place);
+        QCOMPARE(chain.flagsAtHelp.size(), std::size_t(1));
+    }
+
+    void tabGoesThroughTheFieldsInTheirPlaces()
+    {
+        Chain chain;
+        OpenFrm open(chain);
+        const auto next = [](QWidget *w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy());
+            return w;
+        };
+        QCOMPARE(next(open.Text5), open.Text6);
+        QCOMPARE(next(open.Text8), open.checks[0]);
+        QCOMPARE(next(open.checks[15]), open.Text1);
+        QCOMPARE(next(open.Text2), open.controlName);
+        QCOMPARE(next(open.controlName), open.cmdCancel);
+    }
+
     void backOfColorFrmIsReportedWhenItFails()
     {
         struct FailingBack : Chain

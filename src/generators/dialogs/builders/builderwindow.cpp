@@ -20,6 +20,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+#include <utility>
+
 namespace zandle::generators::dialogs {
 
 namespace {
@@ -155,7 +158,43 @@ void BuilderWindow::finishLoading(const std::vector<QWidget *> &helpControls)
             child->setAttribute(Qt::WA_NoMousePropagation);
     for (QObject *control : m_helpControls)
         control->installEventFilter(this);
+    setTabOrderByPlace();
     Tips1->setEnabled(m_chain.context().settings().DialogTips == 1);
+}
+
+void BuilderWindow::setTabOrderByPlace()
+{
+    // Frame by frame from the top, row by row inside each, then the buttons.
+    const auto byPlace = [this](QWidget *a, QWidget *b) {
+        const QPoint pa = a->mapTo(this, QPoint());
+        const QPoint pb = b->mapTo(this, QPoint());
+        return std::pair(pa.y() / 10, pa.x()) < std::pair(pb.y() / 10, pb.x());
+    };
+    std::vector<QWidget *> groups;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        groups.push_back(child);
+    std::stable_sort(groups.begin(), groups.end(), [&](QWidget *a, QWidget *b) {
+        // The buttons come after every frame.
+        const bool frameA = qobject_cast<QGroupBox *>(a) != nullptr;
+        const bool frameB = qobject_cast<QGroupBox *>(b) != nullptr;
+        return frameA != frameB ? frameA : byPlace(a, b);
+    });
+    std::vector<QWidget *> order;
+    for (QWidget *group : groups) {
+        if (!qobject_cast<QGroupBox *>(group)) {
+            if (group->focusPolicy() & Qt::TabFocus)
+                order.push_back(group);
+            continue;
+        }
+        std::vector<QWidget *> inside;
+        for (QWidget *child : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->focusPolicy() & Qt::TabFocus)
+                inside.push_back(child);
+        std::stable_sort(inside.begin(), inside.end(), byPlace);
+        order.insert(order.end(), inside.begin(), inside.end());
+    }
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 CheckedBoxes BuilderWindow::checkedBoxes() const

@@ -129,6 +129,7 @@ protected:
 
 private:
     void place();
+    void setTabOrderByPlace();
 
     BuilderLook m_look;
     DialogChain &m_chain;
