@@ -452,6 +452,45 @@ private slots:
         QCOMPARE(next(open.controlName), open.cmdCancel);
     }
 
+    // The chain may destroy the window while its Finish or Cancel is running.
+    void theChainMayDestroyTheWindowInItsOwnHandler_data()
+    {
+        QTest::addColumn<Builder>("builder");
+        QTest::addColumn<QString>("button");
+        for (Builder b :
+             {Builder::Color, Builder::Font, Builder::Open, Builder::Save, Builder::Print}) {
+            QTest::addRow("finish_%d", int(b)) << b << "Command2";
+            QTest::addRow("cancel_%d", int(b)) << b << "cmdCancel";
+        }
+    }
+
+    void theChainMayDestroyTheWindowInItsOwnHandler()
+    {
+        QFETCH(Builder, builder);
+        QFETCH(QString, button);
+        struct Destroying : Chain
+        {
+            std::unique_ptr<QWidget> window;
+            void deliverDialogCode(Builder b, const QString &lines) override
+            {
+                Chain::deliverDialogCode(b, lines);
+                window.reset();
+            }
+            void closeAllDialogWindows() override
+            {
+                Chain::closeAllDialogWindows();
+                window.reset();
+            }
+        } chain;
+        chain.window = makeBuilderWindow(builder, chain);
+        chain.window->show();
+        QTest::mouseClick(control<QPushButton>(chain.window.get(), qPrintable(button)),
+                          Qt::LeftButton);
+        QVERIFY(!chain.window);
+        QCOMPARE(chain.deliveries.size() + std::size_t(chain.closeAlls), std::size_t(1));
+        QVERIFY(chain.ui.reports.empty());
+    }
+
     void backOfColorFrmIsReportedWhenItFails()
     {
         struct FailingBack : Chain

@@ -217,8 +217,9 @@ void BuilderWindow::place()
 
 bool BuilderWindow::event(QEvent *event)
 {
-    // The switch may have changed in the options window while hidden.
-    if (event->type() == QEvent::Show)
+    // The switch may have changed in the options window meanwhile.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate ||
+        event->type() == QEvent::Enter)
         Tips1->setEnabled(m_chain.context().settings().DialogTips == 1);
     return QWidget::event(event);
 }
