@@ -131,7 +131,14 @@ private slots:
         Chain chain;
         FontFrm font(chain);
         font.show();
-        const QString family = QFontDatabase::families().value(0);
+        // A scalable face of fixed pitch, so that the sizes asked for exist
+        // and the fixed-pitch preview below keeps it.
+        QString family;
+        for (const QString &f : QFontDatabase::families())
+            if (QFontDatabase::isSmoothlyScalable(f) &&
+                (family.isEmpty() ||
+                 (QFontDatabase::isFixedPitch(f) && !QFontDatabase::isFixedPitch(family))))
+                family = f;
         QVERIFY(!family.isEmpty());
         QString browseTitle;
         {
@@ -167,6 +174,8 @@ private slots:
             QVERIFY(preview.seen());
         }
         QCOMPARE(shown.pointSize(), 12);
+        if (QFontDatabase::isFixedPitch(family))
+            QCOMPARE(shown.family(), family);
         QVERIFY(shown.bold());
         QVERIFY(shown.strikeOut());
         QVERIFY(options.testFlag(QFontDialog::MonospacedFonts));
