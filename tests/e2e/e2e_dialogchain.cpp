@@ -30,10 +30,12 @@ const QString helpTitle = QStringLiteral("Show Help?");
 const QString chooserTitle = QStringLiteral("Which dialog?");
 const QString messageTitle = QStringLiteral("The Zandle says...");
 
-// The lines that the Font builder's Finish writes after the help lines.
-// FIXME: these are the placeholder builder's; with the real FontFrm they
-// become its default lines (and the window title below stays "Font").
-const QString builderLines = QStringLiteral("CommonDialog1.ShowFont\r\n");
+// The lines that the Font builder's Finish writes after the help lines: its
+// defaults.
+const QString builderLines = QStringLiteral("CommonDialog1.Flags = cdlCFBoth\r\n"
+                                            "CommonDialog1.ShowFont\r\n"
+                                            "'YourVarFont$ = CommonDialog1.FontName\r\n"
+                                            "'YourVarSize% = CommonDialog1.FontSize\r\n");
 const QString builderTitle = QStringLiteral("Font");
 
 QString windowOf(const QString &title)
