@@ -3,6 +3,9 @@
 
 #include "shell/shelltools.h"
 #include "tools/datestamp/datestamp.h"
+#include "tools/commentheader/commentheader.h"
+#include "tools/commenttoggler/commenttoggler.h"
+#include "tools/indenter/indenter.h"
 
 #include <array>
 
@@ -15,6 +18,9 @@ using shell::ToolboxButton;
 
 constexpr std::array rows{
     shell::ToolRow{ToolboxButton::cmdTime, makeTool<tools::DateStamp>},
+    shell::ToolRow{ToolboxButton::cmdHelp, makeTool<tools::AutoIndenter>},
+    shell::ToolRow{ToolboxButton::cmdXOR, makeTool<tools::CommentToggler>},
+    shell::ToolRow{ToolboxButton::cmdDesc, makeTool<tools::CommentHeader>},
     shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
     shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
 };
