@@ -31,6 +31,9 @@ bool beginsWithAny(QStringView line, std::initializer_list<const char16_t *> wor
 // The first rule whose words begin the line, compared exactly and with case.
 Rule classify(QStringView line)
 {
+    // Most lines begin with none of the keywords' first letters.
+    if (!QStringView(u"PSEIFDWNL").contains(line.front()))
+        return Rule::Ordinary;
     if (beginsWithAny(line, {u"Private", u"Public", u"Sub"}))
         return Rule::Header;
     if (line.startsWith(u"End Sub"))
@@ -57,7 +60,7 @@ void appendBlanks(QString &result, qint16 level, qint16 width)
 {
     const qint16 blanks = checked(level * width);
     if (blanks > 0)
-        result.append(QString(blanks, QLatin1Char(' ')));
+        result.resize(result.size() + blanks, QLatin1Char(' '));
 }
 
 bool hasStandaloneCr(QStringView text)
