@@ -303,7 +303,7 @@ TEST_F(TextTools, TheHeaderLandsAtTheCaret)
 
     const QString text = session->codeText();
     ASSERT_TRUE(text.startsWith(QLatin1String("Option Explicit\r\n'+++"))) << text.toStdString();
-    ASSERT_TRUE(text.endsWith(QLatin1String("'\r\nSub A()\r\nEnd Sub\r\n"))) << text.toStdString();
+    ASSERT_TRUE(text.endsWith(QLatin1String("+\r\nSub A()\r\nEnd Sub\r\n"))) << text.toStdString();
     const QStringList lines = text.split(QStringLiteral("\r\n")).mid(1, 18);
     const QString ruler = QLatin1Char('\'') + QString(80, QLatin1Char('+'));
     EXPECT_EQ(lines[0], ruler);
