@@ -15,7 +15,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
+#include <QPixmap>
+#include <QScreen>
 
 #include <X11/Xlib.h>
 
@@ -95,6 +98,16 @@ void closeAsTheCloseBoxDoes(const QString &window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     XCloseDisplay(display);
+}
+
+void saveScreenshot(const QString &window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZANDLE_SCREENSHOT_DIR");
+    if (folder.isEmpty() || window.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong());
+    picture.save(folder + QLatin1Char('/') + name + QLatin1String(".png"));
 }
 
 class TextTools : public ::testing::Test
@@ -294,6 +307,7 @@ TEST_F(TextTools, TheHeaderLandsAtTheCaret)
     ASSERT_TRUE(desktop->activate(window.toULongLong(), bound));
     desktop->sendKeys(zandle::keys::parse("Checks the input."));
     ASSERT_TRUE(desktop->waitProcessed(window.toULongLong(), bound));
+    saveScreenshot(window, QStringLiteral("frmStdComments"));
     ASSERT_TRUE(clickControl(headerTitle, QStringLiteral("Finish")));
     ASSERT_TRUE(waitUntil([] { return windowsTitled(headerTitle).isEmpty(); }));
     ASSERT_TRUE(waitUntil([] {
