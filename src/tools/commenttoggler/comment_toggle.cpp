@@ -29,6 +29,32 @@ private:
     qsizetype m_found = notSearched;
 };
 
+// Hands each line of the text to take() in turn; gives the character that
+// no line took, or nothing.
+template <typename LineFn> QStringView forEachLine(QStringView text, LineFn &&take)
+{
+    NextOf nextLf(text, u'\n');
+    NextOf nextCr(text, u'\r');
+    // Zero-based: "while the start is less than the length" counts from 1.
+    qsizetype start = 0;
+    while (start + 1 < text.size()) {
+        const qsizetype end = std::max(nextLf.at(start), nextCr.at(start));
+        const qsizetype stop = end < 0 ? text.size() : end + 1;
+        take(text.sliced(start, stop - start));
+        start = stop;
+    }
+    return text.sliced(start);
+}
+
+void addLineEnd(ToggleLines &split, QStringView selection)
+{
+    split.text = selection.toString();
+    if (!split.text.isEmpty() && !split.text.endsWith(u"\r\n")) {
+        split.text.append(u"\r\n");
+        split.addedLineEnd = true;
+    }
+}
+
 } // namespace
 
 QString noTextSelectedMessage()
@@ -39,42 +65,26 @@ QString noTextSelectedMessage()
 ToggleLines splitToggleLines(QStringView selection)
 {
     ToggleLines split;
-    split.text = selection.toString();
-    if (split.text.isEmpty())
-        return split;
-    if (!split.text.endsWith(u"\r\n")) {
-        split.text.append(u"\r\n");
-        split.addedLineEnd = true;
-    }
-    const QStringView text = split.text;
-    NextOf nextLf(text, u'\n');
-    NextOf nextCr(text, u'\r');
-    // Zero-based: "while the start is less than the length" counts from 1.
-    qsizetype start = 0;
-    while (start + 1 < text.size()) {
-        const qsizetype end = std::max(nextLf.at(start), nextCr.at(start));
-        const qsizetype stop = end < 0 ? text.size() : end + 1;
-        split.lines.push_back(text.sliced(start, stop - start));
-        start = stop;
-    }
-    split.tail = text.sliced(start);
+    addLineEnd(split, selection);
+    split.tail = forEachLine(split.text, [&](QStringView line) { split.lines.push_back(line); });
     return split;
 }
 
 QString toggleComments(QStringView selection)
 {
-    const ToggleLines split = splitToggleLines(selection);
+    ToggleLines split;
+    addLineEnd(split, selection);
     QString result;
-    result.reserve(split.text.size() + static_cast<qsizetype>(split.lines.size()));
-    for (const QStringView line : split.lines) {
+    result.reserve(split.text.size() + split.text.size() / 8 + 1);
+    const QStringView tail = forEachLine(split.text, [&](QStringView line) {
         if (line.front() == u'\'') {
             result.append(line.sliced(1));
         } else {
             result.append(u'\'');
             result.append(line);
         }
-    }
-    result.append(split.tail);
+    });
+    result.append(tail);
     if (split.addedLineEnd)
         result.chop(2);
     return result;
