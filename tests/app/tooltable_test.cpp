@@ -134,7 +134,8 @@ TEST_F(Installing, TheProgramsTableWiresItsButtonsOnly)
     dispatch.install(app::toolTable(), context);
     for (const auto &b : shell::toolboxButtons) {
         const bool inTable = b.id == ToolboxButton::cmdTime || b.id == ToolboxButton::cmdOptions ||
-                             b.id == ToolboxButton::cmdExit;
+                             b.id == ToolboxButton::cmdExit || b.id == ToolboxButton::cmdHelp ||
+                             b.id == ToolboxButton::cmdXOR || b.id == ToolboxButton::cmdDesc;
         EXPECT_EQ(dispatch.isWired(b.id), inTable) << b.name;
     }
     dispatch.dispatch(ToolboxButton::cmdOptions);

@@ -354,6 +354,15 @@ TEST_F(TextTools, TheHeaderWindowRefusesABadWidthAndStaysOpen)
     EXPECT_TRUE(waitUntil([] { return windowsTitled(headerTitle).isEmpty(); }));
 }
 
+TEST_F(TextTools, ExitClosesTheHeaderWindowWithTheToolbox)
+{
+    ASSERT_TRUE(clickToolboxButton("cmdDesc"));
+    ASSERT_TRUE(waitUntil([] { return !windowsTitled(headerTitle).isEmpty(); }));
+    ASSERT_TRUE(clickToolboxButton("cmdExit"));
+    EXPECT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([] { return windowsTitled(headerTitle).isEmpty(); }));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
