@@ -17,10 +17,22 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <stdexcept>
+
 namespace {
 
 using namespace zandle;
 using tools::frmStdComments;
+
+// A control of the window found by its object name, as users of the window
+// know it; the test fails where there is none.
+template <typename T> T *control(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        throw std::logic_error(std::string("no control ") + name);
+    return found;
+}
 
 const QString hostTitle = QStringLiteral("Project1 - Microsoft Visual Basic [design]");
 
@@ -62,27 +74,25 @@ TEST_F(CommentHeaderTool, OpensWithTheDefaultsAndTheHostCaption)
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("The Zandle... Standard Comment Header"));
-    EXPECT_EQ(window->Text1->text(), QStringLiteral("Ada Lovelace"));
-    EXPECT_TRUE(window->Text2->toPlainText().isEmpty());
-    EXPECT_TRUE(window->Text3->text().contains(QLatin1String(" at ")));
-    EXPECT_EQ(window->Text4->text(), QStringLiteral("Not Taken Up"));
-    EXPECT_EQ(window->Text5->text(), QStringLiteral("1.00"));
-    EXPECT_EQ(window->Text6->text(), QStringLiteral("10"));
-    EXPECT_EQ(window->Label6->text(), hostTitle);
-    EXPECT_FALSE(window->Label6->isVisible());
-    EXPECT_EQ(window->cmdSave->text(), QStringLiteral("Finish"));
+    EXPECT_EQ(control<QLineEdit>(window, "Text1")->text(), QStringLiteral("Ada Lovelace"));
+    EXPECT_TRUE(control<QPlainTextEdit>(window, "Text2")->toPlainText().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(window, "Text3")->text().contains(QLatin1String(" at ")));
+    EXPECT_EQ(control<QLineEdit>(window, "Text4")->text(), QStringLiteral("Not Taken Up"));
+    EXPECT_EQ(control<QLineEdit>(window, "Text5")->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(control<QLineEdit>(window, "Text6")->text(), QStringLiteral("10"));
+    EXPECT_EQ(control<QLabel>(window, "Label6")->text(), hostTitle);
+    EXPECT_FALSE(control<QLabel>(window, "Label6")->isVisible());
+    EXPECT_EQ(control<QPushButton>(window, "cmdSave")->text(), QStringLiteral("Finish"));
     EXPECT_EQ(toolbox.clipButtonsDisabled, 1);
-    for (const char *name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "cmdSave",
-                             "cmdCancel", "cmdClear", "Label6"})
-        EXPECT_TRUE(window->findChild<QWidget *>(QLatin1String(name))) << name;
 }
 
 TEST_F(CommentHeaderTool, FinishPastesTheWrappedHeaderAtTheCaretAndCloses)
 {
     frmStdComments *window = open();
-    window->Text2->setPlainText(QStringLiteral("abcd efgh ijkl mnop\nsecond line"));
-    window->Text3->setText(QStringLiteral("today"));
-    window->cmdSave->click();
+    control<QPlainTextEdit>(window, "Text2")
+        ->setPlainText(QStringLiteral("abcd efgh ijkl mnop\nsecond line"));
+    control<QLineEdit>(window, "Text3")->setText(QStringLiteral("today"));
+    control<QPushButton>(window, "cmdSave")->click();
     const QString prefix = tools::commentPrefix();
     const QString body = QStringLiteral("abcd efgh \r\n") + prefix +
                          QStringLiteral("ijkl mnop\r\n") + prefix +
@@ -104,7 +114,7 @@ TEST_F(CommentHeaderTool, FinishUsesTheCaptionOfTheOpeningEvenWhenHostCaptionCha
 {
     frmStdComments *window = open();
     insertion.setHostCaption(QStringLiteral("Another program"));
-    window->cmdSave->click();
+    control<QPushButton>(window, "cmdSave")->click();
     EXPECT_TRUE(codeText().startsWith(QStringLiteral("code\r\n'++++")));
     EXPECT_EQ(insertion.hostCaption(), QStringLiteral("Another program"));
 }
@@ -112,10 +122,10 @@ TEST_F(CommentHeaderTool, FinishUsesTheCaptionOfTheOpeningEvenWhenHostCaptionCha
 TEST_F(CommentHeaderTool, OpeningAgainKeepsWhatWasTypedUntilTheWindowCloses)
 {
     frmStdComments *window = open();
-    window->Text1->setText(QStringLiteral("typed"));
+    control<QLineEdit>(window, "Text1")->setText(QStringLiteral("typed"));
     EXPECT_EQ(open(), window);
-    EXPECT_EQ(window->Text1->text(), QStringLiteral("typed"));
-    window->cmdCancel->click();
+    EXPECT_EQ(control<QLineEdit>(window, "Text1")->text(), QStringLiteral("typed"));
+    control<QPushButton>(window, "cmdCancel")->click();
     settle();
     EXPECT_FALSE(tool.window());
     EXPECT_EQ(open()->Text1->text(), QStringLiteral("Ada Lovelace"));
@@ -125,19 +135,21 @@ TEST_F(CommentHeaderTool, OpeningAgainKeepsWhatWasTypedUntilTheWindowCloses)
 TEST_F(CommentHeaderTool, ClearEmptiesTheFieldsButTheWidth)
 {
     frmStdComments *window = open();
-    window->Text2->setPlainText(QStringLiteral("words"));
-    window->cmdClear->click();
-    for (QLineEdit *field : {window->Text1, window->Text3, window->Text4, window->Text5})
+    control<QPlainTextEdit>(window, "Text2")->setPlainText(QStringLiteral("words"));
+    control<QPushButton>(window, "cmdClear")->click();
+    for (QLineEdit *field :
+         {control<QLineEdit>(window, "Text1"), control<QLineEdit>(window, "Text3"),
+          control<QLineEdit>(window, "Text4"), control<QLineEdit>(window, "Text5")})
         EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
-    EXPECT_TRUE(window->Text2->toPlainText().isEmpty());
-    EXPECT_EQ(window->Text6->text(), QStringLiteral("10"));
+    EXPECT_TRUE(control<QPlainTextEdit>(window, "Text2")->toPlainText().isEmpty());
+    EXPECT_EQ(control<QLineEdit>(window, "Text6")->text(), QStringLiteral("10"));
 }
 
 TEST_F(CommentHeaderTool, ADescriptionWithoutBlanksLongerThanTheWidthClosesTheWindow)
 {
     frmStdComments *window = open();
-    window->Text2->setPlainText(QStringLiteral("supercalifragilistic"));
-    window->cmdSave->click();
+    control<QPlainTextEdit>(window, "Text2")->setPlainText(QStringLiteral("supercalifragilistic"));
+    control<QPushButton>(window, "cmdSave")->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].prompt, tools::noBlankMessage());
     EXPECT_EQ(ui.boxes[0].style, 32);
@@ -150,10 +162,10 @@ TEST_F(CommentHeaderTool, ADescriptionWithoutBlanksLongerThanTheWidthClosesTheWi
 TEST_F(CommentHeaderTool, AWidthThatIsNoSixteenBitNumberIsRefusedAndTheWindowStays)
 {
     frmStdComments *window = open();
-    window->Text2->setPlainText(QStringLiteral("kept description"));
+    control<QPlainTextEdit>(window, "Text2")->setPlainText(QStringLiteral("kept description"));
     for (const char *width : {"wide", "40000", ""}) {
-        window->Text6->setText(QLatin1String(width));
-        window->cmdSave->click();
+        control<QLineEdit>(window, "Text6")->setText(QLatin1String(width));
+        control<QPushButton>(window, "cmdSave")->click();
         ASSERT_FALSE(ui.boxes.empty());
         EXPECT_EQ(ui.boxes.back().prompt, tools::badWidthMessage()) << width;
         EXPECT_EQ(ui.boxes.back().style, 48);
@@ -161,7 +173,8 @@ TEST_F(CommentHeaderTool, AWidthThatIsNoSixteenBitNumberIsRefusedAndTheWindowSta
     settle();
     ASSERT_EQ(tool.window(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->Text2->toPlainText(), QStringLiteral("kept description"));
+    EXPECT_EQ(control<QPlainTextEdit>(window, "Text2")->toPlainText(),
+              QStringLiteral("kept description"));
     EXPECT_EQ(codeText(), QStringLiteral("code\r\n"));
     EXPECT_TRUE(desktop.sent().empty());
 }
@@ -169,17 +182,18 @@ TEST_F(CommentHeaderTool, AWidthThatIsNoSixteenBitNumberIsRefusedAndTheWindowSta
 TEST_F(CommentHeaderTool, WithoutTheHostWindowTheNoticeComesAndTheWindowKeepsItsEntries)
 {
     frmStdComments *window = open();
-    window->Text2->setPlainText(QStringLiteral("kept description"));
+    control<QPlainTextEdit>(window, "Text2")->setPlainText(QStringLiteral("kept description"));
     desktop.window(host).mapped = false;
-    window->cmdSave->click();
+    control<QPushButton>(window, "cmdSave")->click();
     ASSERT_EQ(ui.notices.size(), 1u);
     EXPECT_EQ(ui.notices[0], QStringLiteral("No open code window."));
     settle();
     ASSERT_EQ(tool.window(), window);
-    EXPECT_EQ(window->Text2->toPlainText(), QStringLiteral("kept description"));
+    EXPECT_EQ(control<QPlainTextEdit>(window, "Text2")->toPlainText(),
+              QStringLiteral("kept description"));
     // The host is back: Finish pastes.
     desktop.window(host).mapped = true;
-    window->cmdSave->click();
+    control<QPushButton>(window, "cmdSave")->click();
     EXPECT_TRUE(codeText().contains(QLatin1String("kept description")));
 }
 
