@@ -7,6 +7,9 @@
 #include "tools/codeprinter/codeprinter.h"
 #include "tools/datestamp/datestamp.h"
 #include "tools/inspector/inspector.h"
+#include "tools/commentheader/commentheader.h"
+#include "tools/commenttoggler/commenttoggler.h"
+#include "tools/indenter/indenter.h"
 
 #include <array>
 
@@ -22,6 +25,9 @@ constexpr std::array rows{
     shell::ToolRow{ToolboxButton::cmdDialog, makeTool<generators::dialogs::DialogChainTool>},
     shell::ToolRow{ToolboxButton::cmdSubPrint, makeTool<tools::CodePrinter>},
     shell::ToolRow{ToolboxButton::cmdShow, makeTool<tools::Inspector>},
+    shell::ToolRow{ToolboxButton::cmdHelp, makeTool<tools::AutoIndenter>},
+    shell::ToolRow{ToolboxButton::cmdXOR, makeTool<tools::CommentToggler>},
+    shell::ToolRow{ToolboxButton::cmdDesc, makeTool<tools::CommentHeader>},
     shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
     shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
     shell::ToolRow{ToolboxButton::cmdAbout, makeTool<generators::about::AboutBox>},

@@ -181,6 +181,7 @@ void StartUp::toolClicked(ToolboxButton button)
 void StartUp::closeWindows()
 {
     emit windowsClosing();
+    m_tools.closeWindows();
     const auto windows = std::exchange(m_created, {});
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         QWidget *window = it->data();

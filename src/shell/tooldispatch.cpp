@@ -63,4 +63,10 @@ bool ToolDispatch::dispatch(ToolboxButton button) const
     return true;
 }
 
+void ToolDispatch::closeWindows() const
+{
+    for (const auto &tool : m_tools)
+        tool->closeWindows();
+}
+
 } // namespace zandle::shell

@@ -24,6 +24,9 @@ class Tool
 public:
     virtual ~Tool() = default;
     virtual void click() = 0;
+    // The add-in closes its windows (Exit, DisconnectAddIn): a tool closes
+    // the windows of its own.
+    virtual void closeWindows() {}
 };
 
 using ToolFactory = std::unique_ptr<Tool> (*)(ToolContext &);
@@ -93,6 +96,9 @@ public:
 
     // Runs the handler; false when none is wired to the button.
     bool dispatch(ToolboxButton button) const;
+
+    // Lets every tool close its windows.
+    void closeWindows() const;
 
 private:
     std::array<Handler, toolboxButtonCount> m_handlers;

@@ -1,0 +1,7 @@
+'Private Sub Form_Load()
+'    ' set the caption
+'    Caption = "Main"
+    Show
+'
+'  a remark
+'End Sub
