@@ -3,6 +3,7 @@
 
 #include "shell/shelltools.h"
 #include "tools/datestamp/datestamp.h"
+#include "generators/msgbox/msgboxtool.h"
 
 #include <array>
 
@@ -17,6 +18,7 @@ constexpr std::array rows{
     shell::ToolRow{ToolboxButton::cmdTime, makeTool<tools::DateStamp>},
     shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
     shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
+    shell::ToolRow{ToolboxButton::cmdMessage, makeTool<generators::MessageBoxTool>},
 };
 
 // A row naming a button twice, or cmdShrink, stops the build here.

@@ -1,0 +1,244 @@
+// The message box builder's handlers against the fake desktop: opening,
+// Show's preview, Finish's paste and notice, the help checks and the error
+// report.
+#include "generators/msgbox/msgboxtool.h"
+
+#include "core/vberror.h"
+#include "generators/msgbox/msgboxfrm.h"
+#include "host/codeinsertion.h"
+#include "support/fakedesktop.h"
+#include "support/scriptedui.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using namespace zandle;
+using zandle::generators::MessageBoxTool;
+using zandle::generators::MsgBoxFrm;
+using zandle::generators::PreviewRequest;
+
+const QString hostTitle = QStringLiteral("Project1 - Microsoft Visual Basic [design]");
+const QString notice = QStringLiteral("No code window was found open. Code has been copied to the "
+                                      "clipboard - you may access it from there.");
+const QString defaultsCode = QStringLiteral(
+    "Dim sMsg as String\r\nDim iBoxStyle as Integer\r\n\r\nsMsg = \"Hello\"\r\n"
+    "iBoxStyle = vbApplicationModal + vbOKOnly + vbDefaultButton1 + vbExclamation\r\n\r\n"
+    "MsgBox sMsg, iBoxStyle\r\n");
+
+class MessageBoxHandler : public ::testing::Test, protected zandle::testing::FakeToolContext
+{
+protected:
+    void SetUp() override
+    {
+        caption = [this] {
+            if (captionFailures > 0) {
+                --captionFailures;
+                throw VbError(err::deviceUnavailable);
+            }
+            return hostTitle;
+        };
+        QGuiApplication::clipboard()->setText(QStringLiteral("what was there"));
+        host = desktop.add({.title = hostTitle, .text = QStringLiteral("code "), .selection = {}});
+        tool.setPreview([this](const PreviewRequest &request) { previews.push_back(request); });
+    }
+
+    // Opens the window and types the message.
+    MsgBoxFrm &open(const QString &message = QStringLiteral("Hello"))
+    {
+        tool.click();
+        MsgBoxFrm *w = tool.window();
+        EXPECT_NE(w, nullptr);
+        w->txtMssg->setPlainText(message);
+        return *w;
+    }
+
+    platform::WindowId host = 0;
+    int captionFailures = 0;
+    MessageBoxTool tool{context};
+    std::vector<PreviewRequest> previews;
+};
+
+TEST_F(MessageBoxHandler, OpeningRefreshesHostCaptionAndShowsTheWindow)
+{
+    open();
+    EXPECT_EQ(insertion.hostCaption(), hostTitle);
+    EXPECT_TRUE(tool.window()->isVisible());
+    EXPECT_TRUE(ui.reports.empty());
+}
+
+TEST_F(MessageBoxHandler, AbortAfterAFailedCaptionShowsNoWindowIgnoreShowsIt)
+{
+    captionFailures = 1;
+    ui.reportAnswers = {ReportAnswer::Abort};
+    tool.click();
+    ASSERT_EQ(ui.reports.size(), 1u);
+    EXPECT_EQ(ui.reports[0].placeText, QStringLiteral(" ocurred in the cmdMessage event"));
+    EXPECT_TRUE(!tool.window() || !tool.window()->isVisible());
+
+    captionFailures = 1;
+    ui.reportAnswers = {ReportAnswer::Ignore};
+    tool.click();
+    ASSERT_NE(tool.window(), nullptr);
+    EXPECT_TRUE(tool.window()->isVisible());
+}
+
+TEST_F(MessageBoxHandler, FinishPastesTheCodeIntoTheHostAndHidesTheWindow)
+{
+    MsgBoxFrm &w = open();
+    w.Command10->click();
+    EXPECT_EQ(desktop.window(host).text, QStringLiteral("code ") + defaultsCode);
+    ASSERT_EQ(desktop.sent().size(), 1u);
+    EXPECT_EQ(desktop.sent()[0].events, keys::parse("%(EP)"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_GE(ui.busyPointers, 1);
+    EXPECT_GE(ui.normalPointers, 1);
+}
+
+TEST_F(MessageBoxHandler, FinishWithoutTheHostWindowLeavesTheCodeOnTheClipboardWithTheNotice)
+{
+    MsgBoxFrm &w = open();
+    desktop.window(host).mapped = false;
+    w.Command10->click();
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices[0], notice);
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), defaultsCode);
+    EXPECT_TRUE(desktop.sent().empty());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MessageBoxHandler, FinishWithAnEmptyHostCaptionTypesNothingAnywhere)
+{
+    MsgBoxFrm &w = open();
+    insertion.setHostCaption(QString());
+    w.Command10->click();
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices[0], notice);
+    EXPECT_TRUE(desktop.sent().empty());
+    EXPECT_EQ(desktop.window(host).text, QStringLiteral("code "));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), defaultsCode);
+    EXPECT_FALSE(w.isVisible());
+}
+
+struct Refusal
+{
+    const char *name;
+    const char *helpFile;
+    const char *context;
+    const char *message;
+};
+
+class HelpChecks : public MessageBoxHandler, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+TEST_P(HelpChecks, StopShowAndFinishWithTheirMessageAndKeepTheWindow)
+{
+    const Refusal &row = GetParam();
+    MsgBoxFrm &w = open();
+    w.txtHelpFile->setText(QString::fromUtf8(row.helpFile));
+    w.txtHelpContext->setText(QString::fromUtf8(row.context));
+    w.Option1->click();
+    for (QPushButton *action : {w.Command11, w.Command10})
+        action->click();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    for (const auto &box : ui.boxes) {
+        EXPECT_EQ(box.prompt.toStdString(), row.message);
+        EXPECT_EQ(box.style, 64);
+        EXPECT_EQ(box.title, QStringLiteral("The Zandle says..."));
+    }
+    EXPECT_TRUE(previews.empty());
+    EXPECT_TRUE(desktop.sent().empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("what was there"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtMssg->toPlainText(), QStringLiteral("Hello"));
+    EXPECT_EQ(w.txtHelpContext->text(), QString::fromUtf8(row.context));
+    EXPECT_TRUE(w.Option1->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HelpChecks,
+    ::testing::Values(
+        Refusal{"context_not_numeric", "a.hlp", "12a", "Help Context ID must be numeric."},
+        Refusal{"context_without_file", "", "12",
+                "If you specify a help Context ID then you must specify a Help File."},
+        Refusal{"file_without_context", "a.hlp", "",
+                "If you specify a Help file, you must also specify a help Context ID."}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(MessageBoxHandler, ShowPreviewsTheWorkedExampleWithStyle4387AndTheHelpButton)
+{
+    MsgBoxFrm &w = open(QStringLiteral("Save changes?"));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.Picture[3], &release); // question
+    w.SSCommand[11]->click();                            // Yes/No/Cancel, No the default
+    w.Option4->click();
+    w.Option1->click();
+    w.txtDialogTitle->setText(QStringLiteral("Editor"));
+    w.txtHelpFile->setText(QStringLiteral("C:\\APP\\APP.HLP"));
+    w.txtHelpContext->setText(QStringLiteral("120"));
+    w.Command11->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].prompt, QStringLiteral("Save changes?"));
+    EXPECT_EQ(previews[0].style, 4387 + 16384);
+    EXPECT_EQ(previews[0].title, QStringLiteral("Editor"));
+    EXPECT_EQ(previews[0].helpFile, QStringLiteral("C:\\APP\\APP.HLP"));
+    EXPECT_EQ(previews[0].helpContext, 120);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(desktop.sent().empty());
+}
+
+TEST_F(MessageBoxHandler, ShowAtTheDefaultsUsesStyle48WithoutTitleOrHelp)
+{
+    MsgBoxFrm &w = open();
+    w.Command11->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].style, 48);
+    EXPECT_TRUE(previews[0].title.isEmpty());
+    EXPECT_TRUE(previews[0].helpFile.isEmpty());
+}
+
+TEST_F(MessageBoxHandler, AHelpContextTooLargeForANumberIsReportedAsAnOverflow)
+{
+    MsgBoxFrm &w = open();
+    w.txtHelpFile->setText(QStringLiteral("a.hlp"));
+    w.txtHelpContext->setText(QStringLiteral("99999999999999999999"));
+    ui.reportAnswers = {ReportAnswer::Abort};
+    w.Command11->click();
+    ASSERT_EQ(ui.reports.size(), 1u);
+    EXPECT_EQ(ui.reports[0].number, err::overflow);
+    EXPECT_EQ(ui.reports[0].placeText,
+              QStringLiteral(" ocurred in the MsgBoxFrm Command11 module"));
+    EXPECT_TRUE(previews.empty());
+}
+
+TEST_F(MessageBoxHandler, AFailedPreviewIsReportedAndRetryShowsItAgain)
+{
+    MsgBoxFrm &w = open();
+    int failures = 1;
+    tool.setPreview([&](const PreviewRequest &request) {
+        if (failures-- > 0)
+            throw VbError(err::outOfMemory);
+        previews.push_back(request);
+    });
+    ui.reportAnswers = {ReportAnswer::Retry};
+    w.Command11->click();
+    ASSERT_EQ(ui.reports.size(), 1u);
+    EXPECT_EQ(ui.reports[0].number, err::outOfMemory);
+    EXPECT_EQ(previews.size(), 1u);
+}
+
+} // namespace
