@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -239,6 +244,58 @@ TEST_F(MessageBoxHandler, AFailedPreviewIsReportedAndRetryShowsItAgain)
     ASSERT_EQ(ui.reports.size(), 1u);
     EXPECT_EQ(ui.reports[0].number, err::outOfMemory);
     EXPECT_EQ(previews.size(), 1u);
+}
+
+// Answers the file chooser once it is up: the dialog is handed to the answer.
+void answerChooser(const std::function<void(QFileDialog &)> &answer, QString *title,
+                   QStringList *filters)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *title = dialog->windowTitle();
+        *filters = dialog->nameFilters();
+        answer(*dialog);
+    });
+    timer->start();
+}
+
+TEST_F(MessageBoxHandler, FindPutsTheChosenHelpFileAndAfterCancelWhatTheChooserReports)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("app.hlp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    MsgBoxFrm &w = open();
+    QString title;
+    QStringList filters;
+    answerChooser(
+        [&](QFileDialog &dialog) {
+            dialog.selectFile(path);
+            static_cast<QDialog &>(dialog).accept(); // as the Open button does
+        },
+        &title, &filters);
+    w.Command12->click();
+    EXPECT_EQ(title, QStringLiteral("Choose a file"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Help (*.hlp)")});
+    EXPECT_EQ(w.txtHelpFile->text(), path);
+
+    // Cancelled, the chooser still reports the name it holds; no message.
+    w.txtHelpFile->setText(QStringLiteral("typed.hlp"));
+    answerChooser([](QFileDialog &dialog) { dialog.reject(); }, &title, &filters);
+    w.Command12->click();
+    EXPECT_EQ(w.txtHelpFile->text(), path);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_TRUE(w.isVisible());
 }
 
 } // namespace
