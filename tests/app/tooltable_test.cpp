@@ -134,7 +134,7 @@ TEST_F(Installing, TheProgramsTableWiresItsButtonsOnly)
     dispatch.install(app::toolTable(), context);
     for (const auto &b : shell::toolboxButtons) {
         const bool inTable = b.id == ToolboxButton::cmdTime || b.id == ToolboxButton::cmdOptions ||
-                             b.id == ToolboxButton::cmdExit;
+                             b.id == ToolboxButton::cmdExit || b.id == ToolboxButton::cmdMessage;
         EXPECT_EQ(dispatch.isWired(b.id), inTable) << b.name;
     }
     dispatch.dispatch(ToolboxButton::cmdOptions);
