@@ -183,18 +183,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "If you specify a Help file, you must also specify a help Context ID."}),
     [](const auto &row) { return std::string(row.param.name); });
 
-TEST_F(MessageBoxHandler, ShowPreviewsTheWorkedExampleWithStyle4387AndTheHelpButton)
+// The worked example chosen by pointing and typing: the question icon,
+// Yes/No/Cancel with No the default, system modal, Select Case, a title and help.
+void chooseTheExample(MsgBoxFrm &w)
 {
-    MsgBoxFrm &w = open(QStringLiteral("Save changes?"));
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.Picture[3], &release); // question
-    w.SSCommand[11]->click();                            // Yes/No/Cancel, No the default
+    QCoreApplication::sendEvent(w.Picture[3], &release);
+    w.SSCommand[11]->click();
     w.Option4->click();
     w.Option1->click();
     w.txtDialogTitle->setText(QStringLiteral("Editor"));
     w.txtHelpFile->setText(QStringLiteral("C:\\APP\\APP.HLP"));
     w.txtHelpContext->setText(QStringLiteral("120"));
+}
+
+TEST_F(MessageBoxHandler, ShowPreviewsTheWorkedExampleWithStyle4387AndTheHelpButton)
+{
+    MsgBoxFrm &w = open(QStringLiteral("Save changes?"));
+    chooseTheExample(w);
     w.Command11->click();
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews[0].prompt, QStringLiteral("Save changes?"));
@@ -204,6 +211,18 @@ TEST_F(MessageBoxHandler, ShowPreviewsTheWorkedExampleWithStyle4387AndTheHelpBut
     EXPECT_EQ(previews[0].helpContext, 120);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(desktop.sent().empty());
+}
+
+TEST_F(MessageBoxHandler, FinishPastesTheWorkedExampleAsItsGoldenText)
+{
+    QFile golden(QStringLiteral(ZANDLE_MSGBOX_DATA "/example.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    MsgBoxFrm &w = open(QStringLiteral("Save changes?"));
+    chooseTheExample(w);
+    w.Command10->click();
+    EXPECT_EQ(desktop.window(host).text.toStdString(),
+              "code " + QString::fromLatin1(golden.readAll()).toStdString());
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(MessageBoxHandler, ShowAtTheDefaultsUsesStyle48WithoutTitleOrHelp)
