@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
 
 using zandle::generators::MsgBoxFrm;
@@ -88,6 +89,10 @@ void MsgBoxFrmTest::freshOpeningShowsTheDefaults()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Message Box Zandle"));
+    // Centred across the screen, a quarter of its height from the top.
+    const QRect screen = w.screen()->geometry();
+    QVERIFY(qAbs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(w.frameGeometry().top() - screen.height() / 4) <= 1);
     QCOMPARE(w.choices().icon.name, QStringLiteral("vbExclamation"));
     QCOMPARE(w.choices().icon.value, 48);
     QCOMPARE(w.choices().buttonGroup.name, QStringLiteral("vbOKOnly"));
