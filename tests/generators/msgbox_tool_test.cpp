@@ -6,6 +6,7 @@
 #include "core/vberror.h"
 #include "generators/msgbox/msgboxfrm.h"
 #include "host/codeinsertion.h"
+#include "platform/helpviewer.h"
 #include "support/fakedesktop.h"
 #include "support/scriptedui.h"
 
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -315,6 +317,76 @@ TEST_F(MessageBoxHandler, FindPutsTheChosenHelpFileAndAfterCancelWhatTheChooserR
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(ui.reports.empty());
     EXPECT_TRUE(w.isVisible());
+}
+
+// The real preview of the worked example, with the program's help file.
+TEST(MessageBoxPreview, IsTheBoxOfTheStyleWithAHelpButtonThatOpensTheTopic)
+{
+    zandle::testing::FakeToolContext fakes;
+    MessageBoxTool tool(fakes.context);
+    tool.click();
+    MsgBoxFrm &w = *tool.window();
+    w.txtMssg->setPlainText(QStringLiteral("Save changes?"));
+    chooseTheExample(w);
+    w.txtHelpFile->setText(QStringLiteral(ZANDLE_HELP_FILE));
+    w.txtHelpContext->setText(QStringLiteral("020"));
+
+    struct Seen
+    {
+        bool shown = false;
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QList<QMessageBox::StandardButton> buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        bool onTop = false;
+        bool modal = false;
+        int helpContext = -1;
+        QString helpFile;
+    } seen;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || seen.shown)
+            return;
+        look.stop();
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons << box->standardButton(button);
+        seen.defaultButton = box->standardButton(box->defaultButton());
+        seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        seen.modal = box->windowModality() == Qt::ApplicationModal;
+        box->button(QMessageBox::Help)->click();
+        if (auto *viewer = platform::HelpViewer::instance()) {
+            seen.helpContext = viewer->currentContext();
+            seen.helpFile = viewer->helpFile();
+        }
+        box->button(QMessageBox::No)->click();
+    });
+    look.start();
+    w.Command11->click();
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, QStringLiteral("Editor"));
+    EXPECT_EQ(seen.text, QStringLiteral("Save changes?"));
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_TRUE(seen.buttons.contains(QMessageBox::Yes) && seen.buttons.contains(QMessageBox::No) &&
+                seen.buttons.contains(QMessageBox::Cancel) &&
+                seen.buttons.contains(QMessageBox::Help));
+    EXPECT_EQ(seen.defaultButton, QMessageBox::No);
+    EXPECT_TRUE(seen.onTop); // system modal
+    EXPECT_TRUE(seen.modal);
+    EXPECT_EQ(seen.helpContext, 20);
+    EXPECT_EQ(seen.helpFile, QStringLiteral(ZANDLE_HELP_FILE));
+    // The answer is not used: the window stays as it was.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtMssg->toPlainText(), QStringLiteral("Save changes?"));
+    EXPECT_TRUE(fakes.ui.reports.empty());
+    platform::HelpViewer::closeHelp();
 }
 
 } // namespace
