@@ -257,8 +257,9 @@ TEST_F(MessageBoxBuilder, FinishWithTheHostWindowGoneShowsTheNoticeAndLeavesTheC
     EXPECT_EQ(session->codeText(), QStringLiteral("no paste here"));
 }
 
-TEST_F(MessageBoxBuilder, ShowPreviewsTheRealMessageBoxAndLeavesTheBuilderOpen)
+TEST_F(MessageBoxBuilder, ShowPreviewsTheRealMessageBoxAndKeepsEveryEntryForFinish)
 {
+    session->setCodeText(QString());
     const QString builder = openBuilder();
     ASSERT_FALSE(builder.isEmpty()) << "no message box builder";
     ASSERT_TRUE(typeInto(builder, "Message", "Save the changes to Form1?"));
@@ -274,9 +275,18 @@ TEST_F(MessageBoxBuilder, ShowPreviewsTheRealMessageBoxAndLeavesTheBuilderOpen)
     saveScreenshot(preview, QStringLiteral("msgbox_preview"));
     ASSERT_TRUE(desktop->activate(preview.toULongLong(), 30s));
     desktop->sendKeys(zandle::keys::parse("~"));
-    EXPECT_TRUE(waitUntil([&] { return windowsTitled(QStringLiteral("Preview")).isEmpty(); }));
-    EXPECT_FALSE(windowsTitled(builderTitle).isEmpty());
-    closeAsTheCloseBoxDoes(builder);
+    ASSERT_TRUE(waitUntil([&] { return windowsTitled(QStringLiteral("Preview")).isEmpty(); }));
+    ASSERT_FALSE(windowsTitled(builderTitle).isEmpty());
+
+    // The preview came and went without resetting the builder.
+    ASSERT_TRUE(clickAt(placeOf(builderTitle, QStringLiteral("Finish"))));
+    const QString expected = QStringLiteral(
+        "Dim sMsg as String\r\nDim iBoxStyle as Integer\r\nDim iBoxTitle as String\r\n\r\n"
+        "sMsg = \"Save the changes to Form1?\"\r\n"
+        "iBoxStyle = vbApplicationModal + vbYesNo + vbDefaultButton1 + vbExclamation\r\n"
+        "iBoxTitle = \"Preview\"\r\n\r\nMsgBox sMsg, iBoxStyle, iBoxTitle\r\n");
+    EXPECT_TRUE(waitUntil([&] { return session->codeText() == expected; }, 30s))
+        << session->codeText().toStdString();
 }
 
 } // namespace
