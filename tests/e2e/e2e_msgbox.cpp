@@ -45,6 +45,17 @@ QString toolboxWindow()
     return {};
 }
 
+// The splash bears the toolbox's title but is higher than wide.
+bool splashShown()
+{
+    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
+        const Geometry g = geometryOf(window);
+        if (g.width < 2 * g.height)
+            return true;
+    }
+    return false;
+}
+
 const zandle::testing::AccessibleTree &tree()
 {
     static const zandle::testing::AccessibleTree accessible;
@@ -224,8 +235,12 @@ TEST_F(MessageBoxBuilder, FinishPastesTheCodeAtTheCaretAndHidesTheWindow)
     session->setSelection(12, 0); // the start of the second line
     const QString builder = openBuilder();
     ASSERT_FALSE(builder.isEmpty()) << "no message box builder";
-    saveScreenshot(builder, QStringLiteral("msgboxfrm"));
     ASSERT_TRUE(typeInto(builder, "Message", "Hello there"));
+    // The splash of the toolbox's opening stays above every window for a
+    // while; the builder has drawn itself once it has handled the keys.
+    EXPECT_TRUE(waitUntil([] { return !splashShown(); }, 30s));
+    ASSERT_TRUE(desktop->waitProcessed(builder.toULongLong(), 30s));
+    saveScreenshot(builder, QStringLiteral("msgboxfrm"));
     ASSERT_TRUE(clickAt(placeOf(builderTitle, QStringLiteral("Finish"))));
     const QString expected =
         QStringLiteral("Sub Main()\r\n") + helloCode + QStringLiteral("End Sub");
@@ -272,6 +287,8 @@ TEST_F(MessageBoxBuilder, ShowPreviewsTheRealMessageBoxAndKeepsEveryEntryForFini
     // The box has its Yes and No buttons.
     EXPECT_TRUE(placeOf(QStringLiteral("Preview"), QStringLiteral("Yes")).has_value());
     EXPECT_TRUE(placeOf(QStringLiteral("Preview"), QStringLiteral("No")).has_value());
+    EXPECT_TRUE(waitUntil([] { return !splashShown(); }, 30s));
+    ASSERT_TRUE(desktop->waitProcessed(preview.toULongLong(), 30s));
     saveScreenshot(preview, QStringLiteral("msgbox_preview"));
     ASSERT_TRUE(desktop->activate(preview.toULongLong(), 30s));
     desktop->sendKeys(zandle::keys::parse("~"));
