@@ -10,6 +10,7 @@
 #include "tools/commentheader/commentheader.h"
 #include "tools/commenttoggler/commenttoggler.h"
 #include "tools/indenter/indenter.h"
+#include "generators/msgbox/msgboxtool.h"
 
 #include <array>
 
@@ -31,6 +32,7 @@ constexpr std::array rows{
     shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
     shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
     shell::ToolRow{ToolboxButton::cmdAbout, makeTool<generators::about::AboutBox>},
+    shell::ToolRow{ToolboxButton::cmdMessage, makeTool<generators::MessageBoxTool>},
 };
 
 // A row naming a button twice, or cmdShrink, stops the build here.
