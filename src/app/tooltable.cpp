@@ -3,14 +3,14 @@
 
 #include "generators/about/aboutbox.h"
 #include "generators/dialogs/chain/dialogchaintool.h"
+#include "generators/msgbox/msgboxtool.h"
 #include "shell/shelltools.h"
 #include "tools/codeprinter/codeprinter.h"
-#include "tools/datestamp/datestamp.h"
-#include "tools/inspector/inspector.h"
 #include "tools/commentheader/commentheader.h"
 #include "tools/commenttoggler/commenttoggler.h"
+#include "tools/datestamp/datestamp.h"
 #include "tools/indenter/indenter.h"
-#include "generators/msgbox/msgboxtool.h"
+#include "tools/inspector/inspector.h"
 
 #include <array>
 
@@ -22,17 +22,17 @@ using shell::makeTool;
 using shell::ToolboxButton;
 
 constexpr std::array rows{
-    shell::ToolRow{ToolboxButton::cmdTime, makeTool<tools::DateStamp>},
-    shell::ToolRow{ToolboxButton::cmdDialog, makeTool<generators::dialogs::DialogChainTool>},
-    shell::ToolRow{ToolboxButton::cmdSubPrint, makeTool<tools::CodePrinter>},
-    shell::ToolRow{ToolboxButton::cmdShow, makeTool<tools::Inspector>},
-    shell::ToolRow{ToolboxButton::cmdHelp, makeTool<tools::AutoIndenter>},
-    shell::ToolRow{ToolboxButton::cmdXOR, makeTool<tools::CommentToggler>},
-    shell::ToolRow{ToolboxButton::cmdDesc, makeTool<tools::CommentHeader>},
-    shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
-    shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
     shell::ToolRow{ToolboxButton::cmdAbout, makeTool<generators::about::AboutBox>},
     shell::ToolRow{ToolboxButton::cmdMessage, makeTool<generators::MessageBoxTool>},
+    shell::ToolRow{ToolboxButton::cmdSubPrint, makeTool<tools::CodePrinter>},
+    shell::ToolRow{ToolboxButton::cmdDialog, makeTool<generators::dialogs::DialogChainTool>},
+    shell::ToolRow{ToolboxButton::cmdDesc, makeTool<tools::CommentHeader>},
+    shell::ToolRow{ToolboxButton::cmdXOR, makeTool<tools::CommentToggler>},
+    shell::ToolRow{ToolboxButton::cmdTime, makeTool<tools::DateStamp>},
+    shell::ToolRow{ToolboxButton::cmdHelp, makeTool<tools::AutoIndenter>},
+    shell::ToolRow{ToolboxButton::cmdShow, makeTool<tools::Inspector>},
+    shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
+    shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
 };
 
 // A row naming a button twice, or cmdShrink, stops the build here.
