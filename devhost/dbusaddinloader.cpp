@@ -33,11 +33,20 @@ DBusAddInLoader::DBusAddInLoader(QDBusConnection bus, QString applicationPath, Q
 {
     m_watcher->setConnection(m_bus);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    // Both the add-in's bus name and the unique name that answered are
+    // watched: the unique name is known only when ConnectAddIn returns, and
+    // an add-in may leave before the bus has taken that watch, while the
+    // bus name is watched from before the call.
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
-            [this](const QString &peer) {
-                m_watcher->removeWatchedService(peer);
-                for (const QString &progId : m_peers.keys(peer)) {
+            [this](const QString &name) {
+                m_watcher->removeWatchedService(name);
+                for (const QString &progId : m_peers.keys()) {
+                    const auto address = AddInLoader::address(progId);
+                    const QString peer = m_peers.value(progId);
+                    if (peer != name && (!address || address->service != name))
+                        continue;
                     m_peers.remove(progId);
+                    m_watcher->removeWatchedService(peer);
                     emit vanished(progId, peer);
                 }
             });
@@ -55,6 +64,7 @@ void DBusAddInLoader::load(const QString &progId)
         emit loadFailed(progId, tr("there is no session bus"));
         return;
     }
+    m_watcher->addWatchedService(address->service);
     QDBusMessage call = QDBusMessage::createMethodCall(
         address->service, address->path, addInInterface, QStringLiteral("ConnectAddIn"));
     call << m_bus.baseService() << QVariant::fromValue(QDBusObjectPath(m_applicationPath));

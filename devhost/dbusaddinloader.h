@@ -14,7 +14,8 @@ namespace devhost {
 // bus start the add-in's program when it does not run yet, and unloads it
 // by calling DisconnectAddIn on the unique name that answered. Every call is
 // asynchronous, because the add-in calls back into the host while it handles
-// them. An add-in whose unique name leaves the bus is reported as vanished.
+// them. An add-in whose bus name or unique name leaves the bus is reported
+// as vanished.
 class DBusAddInLoader : public AddInLoader
 {
     Q_OBJECT
