@@ -235,6 +235,17 @@ private slots:
         QVERIFY(!f->chain->builder(Builder::Color));
     }
 
+    void closingTheAddInsWindowsClosesTheChooserToo()
+    {
+        QPointer<QWidget> font = toBuilder(Builder::Font);
+        f->chain->closeWindows();
+        QVERIFY(!f->chain->helpFrm());
+        QVERIFY(!f->chain->which());
+        QVERIFY(!f->chain->builder(Builder::Font));
+        ChainFixture::settle();
+        QVERIFY(!font);
+    }
+
     void finishPastesTheHelpLinesFirstAndEmptiesOnlyTheHelpContext()
     {
         QWidget *font = toBuilder(Builder::Font);

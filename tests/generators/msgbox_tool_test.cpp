@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -81,6 +83,18 @@ TEST_F(MessageBoxHandler, OpeningRefreshesHostCaptionAndShowsTheWindow)
     EXPECT_EQ(insertion.hostCaption(), hostTitle);
     EXPECT_TRUE(tool.window()->isVisible());
     EXPECT_TRUE(ui.reports.empty());
+}
+
+TEST_F(MessageBoxHandler, ClosingTheAddInsWindowsClosesItAndTheNextClickMakesItAnew)
+{
+    QPointer<MsgBoxFrm> first = &open();
+    tool.closeWindows();
+    EXPECT_FALSE(first->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    tool.click();
+    ASSERT_NE(tool.window(), nullptr);
+    EXPECT_TRUE(tool.window()->isVisible());
 }
 
 TEST_F(MessageBoxHandler, AbortAfterAFailedCaptionShowsNoWindowIgnoreShowsIt)

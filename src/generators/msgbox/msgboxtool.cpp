@@ -49,6 +49,16 @@ MessageBoxTool::~MessageBoxTool()
     delete m_window.data();
 }
 
+void MessageBoxTool::closeWindows()
+{
+    if (!m_window)
+        return;
+    // A handler of the window may be waiting on the host: the window goes
+    // when it has returned.
+    m_window->hide();
+    m_window->deleteLater();
+}
+
 void MessageBoxTool::click()
 {
     StepRunner steps;

@@ -43,6 +43,9 @@ public:
     ~MessageBoxTool() override;
 
     void click() override;
+    // Exit and the host's disconnection close the window; the next click
+    // makes it anew.
+    void closeWindows() override;
 
     // The window once it has been opened, else null.
     MsgBoxFrm *window() const { return m_window; }

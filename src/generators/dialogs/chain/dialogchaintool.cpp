@@ -142,6 +142,12 @@ void DialogChainTool::closeAllDialogWindows()
         m_which->hide();
 }
 
+void DialogChainTool::closeWindows()
+{
+    closeAllDialogWindows();
+    discard(m_which);
+}
+
 void DialogChainTool::applyHelpSettings(host::CommonDialog &dialog)
 {
     if (!m_helpCommandChoice.name.isEmpty())

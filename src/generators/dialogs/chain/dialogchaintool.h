@@ -36,6 +36,9 @@ public:
     // Start: refreshes HostCaption, asks the reminder when it is on, and
     // shows the Help window.
     void click() override;
+    // Exit and the host's disconnection: every window of the chain closes,
+    // the chooser too.
+    void closeWindows() override;
 
     // DialogChain, for the builders.
     shell::ToolContext &context() override { return m_context; }
