@@ -71,16 +71,21 @@ function(zandle_add_session_test name)
   set_tests_properties(${tests} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
 endfunction()
 
+# Where the tests under X save their screenshots: build/screenshots of the
+# checkout, whichever build folder the tests run from.
+set(ZANDLE_SCREENSHOT_DIR "${PROJECT_SOURCE_DIR}/build/screenshots" CACHE PATH
+  "Where the tests save their screenshots")
+
 # zandle_add_e2e(name SOURCES a.cpp [LIBS lib1])
 # A whole flow ("e2e"): a GoogleTest program with the test support, run with
 # the add-in and the development host built, as a session test. Its
-# screenshots go to <build>/screenshots.
+# screenshots go to ZANDLE_SCREENSHOT_DIR.
 function(zandle_add_e2e name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;OPTIONS" ${ARGN})
   zandle_add_session_test(${name} LABEL e2e SOURCES ${ARG_SOURCES}
     LIBS zandle_testsupport ${ARG_LIBS} GTest::gtest DEPENDS zandle devhost OPTIONS ${ARG_OPTIONS})
   set_property(TEST ${name} ${name}_wm APPEND PROPERTY
-    ENVIRONMENT "ZANDLE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
+    ENVIRONMENT "ZANDLE_SCREENSHOT_DIR=${ZANDLE_SCREENSHOT_DIR}")
 endfunction()
 
 # zandle_add_tool(name LOGIC a.cpp HANDLER b.cpp [LOGIC_LIBS ...] [LIBS ...])
