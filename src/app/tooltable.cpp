@@ -3,6 +3,8 @@
 
 #include "shell/shelltools.h"
 #include "tools/datestamp/datestamp.h"
+#include "libraries/browsers/browsers.h"
+#include "libraries/snippets/snippettools.h"
 
 #include <array>
 
@@ -16,7 +18,13 @@ using shell::ToolboxButton;
 constexpr std::array rows{
     shell::ToolRow{ToolboxButton::cmdTime, makeTool<tools::DateStamp>},
     shell::ToolRow{ToolboxButton::cmdOptions, makeTool<shell::OptionsTool>},
-    shell::ToolRow{ToolboxButton::cmdExit, makeTool<shell::ExitTool>},
+    shell::ToolRow{ToolboxButton::cmdExit, makeTool<libraries::SnippetExit>},
+    shell::ToolRow{ToolboxButton::cmdCode, makeTool<libraries::SnippetBrowser>},
+    shell::ToolRow{ToolboxButton::cmdDeclares, makeTool<libraries::DeclarationBrowser>},
+    shell::ToolRow{ToolboxButton::cmdOntop, makeTool<libraries::ConstantBrowser>},
+    shell::ToolRow{ToolboxButton::cmdTips, makeTool<libraries::StructureBrowser>},
+    shell::ToolRow{ToolboxButton::cmdCut, makeTool<libraries::ClipCode>},
+    shell::ToolRow{ToolboxButton::cmdPaste, makeTool<libraries::InsertTool>},
 };
 
 // A row naming a button twice, or cmdShrink, stops the build here.

@@ -88,6 +88,12 @@ public:
     }
     void setBusyPointer() const { m_ui.setBusyPointer(); }
 
+    // The program folder: the reference files are read from it, and the
+    // files the add-in writes are kept in it or, where it cannot be written,
+    // in the user's folders (core/writablefolder.h). Set by the program.
+    const QString &programFolder() const { return m_programFolder; }
+    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
+
     // Runs a handler's steps: a failure goes to the error report with the
     // place text, error 5 to the steps' notice. Whichever way the handler
     // ends (completed, ended by a step, aborted, noticed), the normal
@@ -104,6 +110,7 @@ private:
     const Settings &m_settings;
     ToolboxActions &m_toolbox;
     ToolUi &m_ui;
+    QString m_programFolder;
 };
 
 } // namespace zandle::shell

@@ -134,7 +134,10 @@ TEST_F(Installing, TheProgramsTableWiresItsButtonsOnly)
     dispatch.install(app::toolTable(), context);
     for (const auto &b : shell::toolboxButtons) {
         const bool inTable = b.id == ToolboxButton::cmdTime || b.id == ToolboxButton::cmdOptions ||
-                             b.id == ToolboxButton::cmdExit;
+                             b.id == ToolboxButton::cmdExit || b.id == ToolboxButton::cmdCode ||
+                             b.id == ToolboxButton::cmdDeclares ||
+                             b.id == ToolboxButton::cmdOntop || b.id == ToolboxButton::cmdTips ||
+                             b.id == ToolboxButton::cmdCut || b.id == ToolboxButton::cmdPaste;
         EXPECT_EQ(dispatch.isWired(b.id), inTable) << b.name;
     }
     dispatch.dispatch(ToolboxButton::cmdOptions);
