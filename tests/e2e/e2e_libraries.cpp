@@ -18,9 +18,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <X11/Xlib.h>
 
@@ -41,32 +44,41 @@ std::filesystem::path programFolder()
     return std::filesystem::path(qEnvironmentVariable("ZANDLE_PROGRAM_DIR").toStdString());
 }
 
-// The toolbox is the window titled "The Zandle" that is wider than high;
-// the splash bears the same title.
-QString toolboxWindow()
-{
-    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-        const Geometry g = geometryOf(window);
-        if (g.width > 2 * g.height)
-            return window;
-    }
-    return {};
-}
-
 const zandle::testing::AccessibleTree &tree()
 {
     static const zandle::testing::AccessibleTree accessible;
     return accessible;
 }
 
+// How deep the toolbox's buttons are in its accessibility tree: the items
+// of a filled list, deeper down, are not walked to find one.
+constexpr int buttonDepth = 2;
+
+// The toolbox: the window titled "The Zandle" (as the splash is) that holds
+// the Exit button, in either of its layouts.
+QString toolboxWindow()
+{
+    const auto exit =
+        tree().find(QStringLiteral("The Zandle"), QStringLiteral("Exit"), buttonDepth);
+    if (!exit)
+        return {};
+    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
+        const Geometry g = geometryOf(window);
+        if (QRect(g.x, g.y, g.width, g.height).contains(exit->center()))
+            return window;
+    }
+    return {};
+}
+
 // A control or list entry of the toolbox by its accessible name.
 std::optional<QRect> placeInToolbox(const QString &name,
-                                    std::chrono::milliseconds bound = std::chrono::seconds(30))
+                                    std::chrono::milliseconds bound = std::chrono::seconds(30),
+                                    int depth = 0)
 {
     std::optional<QRect> place;
     waitUntil(
         [&] {
-            place = tree().find(QStringLiteral("The Zandle"), name);
+            place = tree().find(QStringLiteral("The Zandle"), name, depth);
             return place.has_value();
         },
         bound);
@@ -87,7 +99,8 @@ bool clickToolboxButton(const char *controlName)
     if (!button)
         return false;
     const auto place =
-        placeInToolbox(QString::fromLatin1(zandle::shell::toolboxButton(*button).tag));
+        placeInToolbox(QString::fromLatin1(zandle::shell::toolboxButton(*button).tag),
+                       std::chrono::seconds(30), buttonDepth);
     if (!place)
         return false;
     clickAt(*place);
@@ -129,6 +142,16 @@ void closeAsTheCloseBoxDoes(const QString &window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     XCloseDisplay(display);
+}
+
+void saveScreenshot(const QString &window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZANDLE_SCREENSHOT_DIR");
+    if (folder.isEmpty() || window.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong());
+    picture.save(folder + QLatin1Char('/') + name + QLatin1String(".png"));
 }
 
 class Libraries : public ::testing::Test
@@ -216,15 +239,21 @@ protected:
         return waitUntil([&] { return !windowsTitled(zandleSays).contains(box); });
     }
 
-    // Types into the toolbox's search box, which has the focus while a list
-    // is open.
+    // Clicks into the toolbox's search box and types there.
     static bool typeInSearchBox(const char *text)
     {
         const QString toolbox = toolboxWindow();
-        if (toolbox.isEmpty() || !desktop->activate(toolbox.toULongLong(), 30s))
+        const auto box = placeInToolbox(QStringLiteral("Search"), 30s, buttonDepth);
+        if (toolbox.isEmpty() || !box)
+            return false;
+        clickAt(*box);
+        if (!desktop->activate(toolbox.toULongLong(), 30s))
             return false;
         desktop->sendKeys(zandle::keys::parse(text));
-        return desktop->waitProcessed(toolbox.toULongLong(), 30s);
+        // The toolbox may not answer the round trip; what comes after the
+        // keys (a click) reaches it after them all the same.
+        desktop->waitProcessed(toolbox.toULongLong(), 30s);
+        return true;
     }
 
     static inline HostSession *session = nullptr;
@@ -235,8 +264,10 @@ TEST_F(Libraries, AConstantFoundByTypingIsInsertedOntoTheClipboard)
 {
     ASSERT_TRUE(clickToolboxButton("cmdOntop"));
     // The list is open once the search box shows; typing selects the entry.
-    ASSERT_TRUE(placeInToolbox(QStringLiteral("Search"))) << "the constants list did not open";
+    ASSERT_TRUE(placeInToolbox(QStringLiteral("Search"), std::chrono::seconds(30), buttonDepth))
+        << "the constants list did not open";
     ASSERT_TRUE(typeInSearchBox("mb_iconst"));
+    saveScreenshot(toolboxWindow(), QStringLiteral("constants-list"));
     QGuiApplication::clipboard()->setText(QStringLiteral("before the insert"));
     ASSERT_TRUE(clickToolboxButton("cmdPaste"));
     // The notice waits for OK while the clipboard holds the constant.
@@ -255,7 +286,9 @@ TEST_F(Libraries, AClippedSnippetIsFoundInsertedMarkedAndGoneAfterExit)
         .append(zandle::libraries::SnippetRecord::make(QStringLiteral("E2E keep"),
                                                        QStringLiteral("' kept\r\n")));
     ASSERT_TRUE(clickToolboxButton("cmdCode"));
-    ASSERT_TRUE(placeInToolbox(entryName("E2E keep"))) << "the snippet list did not open";
+    const bool opened = placeInToolbox(entryName("E2E keep")).has_value();
+    saveScreenshot(toolboxWindow(), QStringLiteral("snippet-list"));
+    ASSERT_TRUE(opened) << "the snippet list did not open";
 
     const QString code = QStringLiteral("Sub Clipped()\r\n    x = 1\r\nEnd Sub\r\n");
     session->setCodeText(code + QStringLiteral("' after"));
@@ -272,6 +305,7 @@ TEST_F(Libraries, AClippedSnippetIsFoundInsertedMarkedAndGoneAfterExit)
     QGuiApplication::clipboard()->setText(QStringLiteral("before the insert"));
     ASSERT_TRUE(clickToolboxButton("cmdPaste"));
     ASSERT_TRUE(waitUntil([] { return !windowsTitled(zandleSays).isEmpty(); }));
+    saveScreenshot(windowsTitled(zandleSays).value(0), QStringLiteral("snippet-inserted"));
     EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == code; }))
         << QGuiApplication::clipboard()->text().toStdString();
     ASSERT_TRUE(answerBox("~"));

@@ -154,26 +154,25 @@ void SnippetExit::click()
 
 void SnippetMarking::attach(shell::Form2 *toolbox)
 {
-    if (m_list) {
+    if (m_list)
         m_list->removeEventFilter(this);
-        m_list->viewport()->removeEventFilter(this);
-    }
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
     m_list = toolbox->List1;
+    m_viewport = toolbox->List1->viewport();
     m_list->installEventFilter(this);
-    m_list->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool SnippetMarking::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_list)
-        return false;
-    const bool doubleClick =
-        watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick;
-    const bool deleteKey = watched == m_list && event->type() == QEvent::KeyPress &&
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick && watched == m_viewport;
+    const bool deleteKey = event->type() == QEvent::KeyPress && watched == m_list &&
                            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete;
     if (!doubleClick && !deleteKey)
         return false;
-    markForDeletion(m_context, m_list);
+    if (auto *list = qobject_cast<QListWidget *>(m_list.data()))
+        markForDeletion(m_context, list);
     return true;
 }
 

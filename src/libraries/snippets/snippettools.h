@@ -64,7 +64,9 @@ protected:
 
 private:
     shell::ToolContext &m_context;
-    QPointer<QListWidget> m_list;
+    // The list as an object: events come while it is being destroyed.
+    QPointer<QObject> m_list;
+    QPointer<QObject> m_viewport;
 };
 
 } // namespace zandle::libraries
