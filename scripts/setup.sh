@@ -14,6 +14,7 @@ if [ "${1:-run}" = test ]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils openbox xdotool at-spi2-core
+    mscompress
   )
 fi
 

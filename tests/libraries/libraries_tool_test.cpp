@@ -279,4 +279,26 @@ TEST_F(LibraryTools, ExitWithoutMarksClosesEveryWindowAndLeavesTheStore)
     EXPECT_FALSE(std::filesystem::exists(program / "newcode.dat"));
 }
 
+// A store that cannot be written or read: code.dat is a folder.
+TEST_F(LibraryTools, AStoreThatCannotBeWrittenIsReportedAndNothingIsListed)
+{
+    SnippetBrowser(context).click();
+    std::filesystem::remove(program / "code.dat");
+    std::filesystem::create_directory(program / "code.dat");
+    ui.reportAnswers = {ReportAnswer::Abort};
+    clipSelection(QStringLiteral("x = 1\r\n"), QStringLiteral("Unstored"));
+    ASSERT_EQ(ui.reports.size(), 1u);
+    EXPECT_EQ(ui.reports[0].placeText, QStringLiteral(" ocurred in the cmdCut event"));
+    EXPECT_EQ(form.List1->count(), 0);
+
+    // Exit with a mark reports the failed compaction and keeps the toolbox and the mark.
+    ASSERT_TRUE(profile::writeString(settingsFile(), "ZANDLE", "Delete", "1,").ok);
+    ui.reportAnswers = {ReportAnswer::Abort};
+    SnippetExit(context).click();
+    ASSERT_EQ(ui.reports.size(), 2u);
+    EXPECT_EQ(ui.reports[1].placeText, QStringLiteral(" ocurred in the cmdExit event"));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(marks(), "1,");
+}
+
 } // namespace
