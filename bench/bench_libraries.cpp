@@ -78,6 +78,39 @@ void BM_OpenConstantsList(benchmark::State &state)
 }
 BENCHMARK(BM_OpenConstantsList)->Unit(benchmark::kMillisecond);
 
+// The parts of the opening: the file read and expanded, its names read,
+// the list filled.
+void BM_ExpandConstants(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReferenceFile(constantsFolder, ReferenceKind::Constants));
+}
+BENCHMARK(BM_ExpandConstants)->Unit(benchmark::kMillisecond);
+
+void BM_ReadConstantNames(benchmark::State &state)
+{
+    const ReferenceFile file(constantsFolder, ReferenceKind::Constants);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(file.listNames());
+}
+BENCHMARK(BM_ReadConstantNames)->Unit(benchmark::kMillisecond);
+
+void BM_FillConstantsList(benchmark::State &state)
+{
+    const std::vector<ListEntry> entries = readConstants();
+    QListWidget list;
+    list.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        fillSorted(&list, entries);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FillConstantsList)->Unit(benchmark::kMillisecond);
+
 void BM_SearchKeystroke(benchmark::State &state)
 {
     QListWidget list;

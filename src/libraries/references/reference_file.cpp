@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace zandle::libraries {
 
@@ -109,7 +108,7 @@ ReferenceFile::ReferenceFile(const std::filesystem::path &programFolder, Referen
 ReferenceFile::ReferenceFile(const std::filesystem::path &file, const ReferenceLayout &layout)
     : m_layout(layout)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         const int error = errno;
         std::error_code ec;
@@ -118,8 +117,11 @@ ReferenceFile::ReferenceFile(const std::filesystem::path &file, const ReferenceL
         failFile(layout.fileName,
                  std::string("it cannot be opened (") + std::strerror(error) + ")");
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    const std::streamoff length = in.tellg();
+    std::string bytes(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (length < 0 || in.gcount() != static_cast<std::streamsize>(bytes.size()))
         failFile(layout.fileName, "reading it failed");
     Expansion expansion = expandSzdd(bytes);
     if (!expansion.ok)

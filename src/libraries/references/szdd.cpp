@@ -19,8 +19,8 @@ struct MemoryFile
     std::string_view input; // for the input
     std::string *output = nullptr;
     std::size_t position = 0;
-    std::size_t limit = 0; // the output keeps at most this many bytes
-    bool overflow = false;
+    std::size_t limit = 0;   // the output's size: the length the header announces
+    std::size_t written = 0; // bytes of the output written so far
 };
 
 mspack_file *openFile(mspack_system *, const char *name, int mode)
@@ -51,15 +51,21 @@ int readFile(mspack_file *handle, void *buffer, int bytes)
 
 int writeFile(mspack_file *handle, void *buffer, int bytes)
 {
+    // The decompressor writes one byte a call: the output is sized once and
+    // filled in place.
     auto *file = reinterpret_cast<MemoryFile *>(handle);
     if (bytes < 0 || !file->output)
         return -1;
-    const std::size_t room =
-        file->output->size() < file->limit ? file->limit - file->output->size() : 0;
-    const std::size_t n = std::min(room, static_cast<std::size_t>(bytes));
-    file->output->append(static_cast<const char *>(buffer), n);
-    if (n < static_cast<std::size_t>(bytes))
-        file->overflow = true;
+    const std::size_t wanted = static_cast<std::size_t>(bytes);
+    const std::size_t room = file->limit - file->written;
+    if (wanted == 1 && room > 0) {
+        (*file->output)[file->written++] = *static_cast<const char *>(buffer);
+        return bytes;
+    }
+    const std::size_t n = std::min(room, wanted);
+    if (n > 0)
+        std::memcpy(file->output->data() + file->written, buffer, n);
+    file->written += n;
     // Bytes past the announced length are counted as written and dropped.
     return bytes;
 }
@@ -67,7 +73,7 @@ int writeFile(mspack_file *handle, void *buffer, int bytes)
 int seekFile(mspack_file *handle, off_t offset, int mode)
 {
     auto *file = reinterpret_cast<MemoryFile *>(handle);
-    const std::size_t size = file->output ? file->output->size() : file->input.size();
+    const std::size_t size = file->output ? file->written : file->input.size();
     long long base = 0;
     switch (mode) {
     case MSPACK_SYS_SEEK_START:
@@ -162,7 +168,7 @@ Expansion expandSzdd(std::string_view file, std::size_t maxExpanded)
         result.error = "the decompressor could not be made";
         return result;
     }
-    MemoryFile input{file, nullptr, 0, 0, false};
+    MemoryFile input{file, nullptr, 0, 0, 0};
     msszddd_header *header = decompressor->open(decompressor.get(), nameOf(input));
     if (!header) {
         result.error = "it is damaged";
@@ -174,11 +180,11 @@ Expansion expandSzdd(std::string_view file, std::size_t maxExpanded)
         result.error = "it is damaged";
         return result;
     }
-    std::string expanded;
-    MemoryFile output{{}, &expanded, 0, static_cast<std::size_t>(announced), false};
+    std::string expanded(static_cast<std::size_t>(announced), '\0');
+    MemoryFile output{{}, &expanded, 0, expanded.size(), 0};
     const int status = decompressor->extract(decompressor.get(), header, nameOf(output));
     decompressor->close(decompressor.get(), header);
-    if (status != MSPACK_ERR_OK || expanded.size() != static_cast<std::size_t>(announced)) {
+    if (status != MSPACK_ERR_OK || output.written != expanded.size()) {
         result.error = "it is damaged";
         return result;
     }
