@@ -46,7 +46,9 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
                       return host::HostClient(m_bus, m_connector.currentHost()).hostWindowCaption();
                   }),
       m_startUp(m_programFolder), m_ui(m_startUp),
-      m_toolContext(m_insertion, m_startUp.settings(), m_startUp, m_ui)
+      m_toolContext(m_insertion, m_startUp.settings(), m_startUp, m_ui),
+      m_browsers(m_toolContext, [this] { return m_startUp.loadingNotice(); }),
+      m_snippetMarking(m_toolContext)
 {
     connect(&m_connector, &host::Connector::afterClick, &m_startUp, &shell::StartUp::run);
     connect(&m_connector, &host::Connector::closeAllWindows, this, &AddIn::closeAllWindows);
@@ -57,6 +59,12 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
     connect(&m_startUp, &shell::StartUp::helpRequested, this, &AddIn::showHelpTopic);
     m_toolContext.setHostModel(
         [this] { return host::HostClient(m_bus, m_connector.currentHost()); });
+    m_toolContext.setProgramFolder(m_programFolder);
+    // The lists of each new toolbox window are filled, searched and marked here.
+    connect(&m_startUp, &shell::StartUp::toolboxCreated, this, [this](shell::Form2 *toolbox) {
+        m_browsers.attach(toolbox);
+        m_snippetMarking.attach(toolbox);
+    });
     m_startUp.tools().install(toolTable(), m_toolContext);
 }
 

@@ -3,6 +3,8 @@
 
 #include "host/codeinsertion.h"
 #include "host/connector.h"
+#include "libraries/browsers/browsers.h"
+#include "libraries/snippets/snippettools.h"
 #include "platform/desktop.h"
 #include "shell/shellui.h"
 #include "shell/startup.h"
@@ -46,6 +48,8 @@ private:
     shell::StartUp m_startUp;
     shell::ShellUi m_ui;
     shell::ToolContext m_toolContext;
+    libraries::Browsers m_browsers;
+    libraries::SnippetMarking m_snippetMarking;
 };
 
 } // namespace zandle::app

@@ -101,6 +101,11 @@ public:
     using HostModelSource = std::function<host::HostClient()>;
     void setHostModel(HostModelSource source) { m_hostModel = std::move(source); }
     host::HostClient hostModel() const;
+    // The program folder: the reference files are read from it, and the
+    // files the add-in writes are kept in it or, where it cannot be written,
+    // in the user's folders (core/writablefolder.h). Set by the program.
+    const QString &programFolder() const { return m_programFolder; }
+    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
 
     // Runs a handler's steps: a failure goes to the error report with the
     // place text, error 5 to the steps' notice. Whichever way the handler
@@ -119,6 +124,7 @@ private:
     ToolboxActions &m_toolbox;
     ToolUi &m_ui;
     HostModelSource m_hostModel;
+    QString m_programFolder;
 };
 
 } // namespace zandle::shell

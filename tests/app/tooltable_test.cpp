@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -130,15 +129,11 @@ TEST_F(Installing, EachClickOfAWiredButtonRunsItsToolAndOthersAreLeftToTheCaller
     EXPECT_FALSE(dispatch.dispatch(static_cast<ToolboxButton>(99)));
 }
 
-TEST_F(Installing, TheProgramsTableWiresItsButtonsOnly)
+TEST_F(Installing, TheProgramsTableWiresEveryButtonButTheToolboxsOwn)
 {
     dispatch.install(app::toolTable(), context);
-    for (const auto &b : shell::toolboxButtons) {
-        const auto rows = app::toolTable();
-        const bool inTable = std::any_of(rows.begin(), rows.end(),
-                                         [&](const ToolRow &r) { return r.button == b.id; });
-        EXPECT_EQ(dispatch.isWired(b.id), inTable) << b.name;
-    }
+    for (const auto &b : shell::toolboxButtons)
+        EXPECT_EQ(dispatch.isWired(b.id), !shell::answeredByToolbox(b.id)) << b.name;
     dispatch.dispatch(ToolboxButton::cmdOptions);
     dispatch.dispatch(ToolboxButton::cmdExit);
     EXPECT_EQ(toolbox.optionsOpened, 1);

@@ -112,8 +112,8 @@ std::optional<QRect> AccessibleTree::extents(const Node &node) const
     return QRect(x, y, width, height);
 }
 
-std::optional<QRect> AccessibleTree::find(const QString &windowName,
-                                          const QString &controlName) const
+std::optional<QRect> AccessibleTree::find(const QString &windowName, const QString &controlName,
+                                          int depth) const
 {
     if (!isValid())
         return std::nullopt;
@@ -123,7 +123,7 @@ std::optional<QRect> AccessibleTree::find(const QString &windowName,
         for (const Node &window : children(program)) {
             if (name(window) != windowName)
                 continue;
-            if (const auto control = findBelow(window, controlName, deepest)) {
+            if (const auto control = findBelow(window, controlName, depth > 0 ? depth : deepest)) {
                 if (const auto place = extents(*control))
                     return place;
             }

@@ -27,7 +27,10 @@ public:
     // The place on the screen, in pixels, of the control with the accessible
     // name inside a top-level window of that accessible name, in any
     // program; none when no such window shows such a control.
-    std::optional<QRect> find(const QString &windowName, const QString &controlName) const;
+    // At most depth levels below the window are searched (0: all of them),
+    // so that a long list need not be walked to find a button.
+    std::optional<QRect> find(const QString &windowName, const QString &controlName,
+                              int depth = 0) const;
 
     // The accessible description of that control (what a screen reader
     // reads after its name); none when no such window shows such a control.

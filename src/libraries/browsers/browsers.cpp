@@ -1,0 +1,211 @@
+// The list browsers and Insert.
+#include "browsers.h"
+
+#include "listentries.h"
+#include "core/vberror.h"
+#include "host/codeinsertion.h"
+#include "platform/beep.h"
+#include "shell/form2.h"
+#include "shell/form5.h"
+#include "shell/messagestyles.h"
+#include "shell/toolcontext.h"
+#include "libraries/snippets/snippet_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace zandle::libraries {
+
+namespace {
+
+std::filesystem::path toPath(const QString &folder)
+{
+    return std::filesystem::path(QFile::encodeName(folder).toStdString());
+}
+
+// The Windows meaning of "blanks": character 32 only.
+QString trimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+ListSearch::List searchable(QListWidget *list)
+{
+    return {[list] { return list->count(); }, [list](int i) { return list->item(i)->text(); },
+            [list](int i) {
+                list->setCurrentRow(i);
+                list->scrollToItem(list->item(i));
+            }};
+}
+
+} // namespace
+
+template <shell::Panel panel>
+BrowserButton<panel>::BrowserButton(shell::ToolContext &context) : m_context(context)
+{
+}
+
+template <shell::Panel panel> void BrowserButton<panel>::click()
+{
+    m_context.toolbox().openOrClosePanel(panel);
+}
+
+template class BrowserButton<shell::Panel::Snippets>;
+template class BrowserButton<shell::Panel::ApiList>;
+template class BrowserButton<shell::Panel::Constants>;
+template class BrowserButton<shell::Panel::Types>;
+
+std::optional<ReferenceKind> referenceOf(shell::Panel panel)
+{
+    switch (panel) {
+    case shell::Panel::ApiList:
+        return ReferenceKind::Declarations;
+    case shell::Panel::Constants:
+        return ReferenceKind::Constants;
+    case shell::Panel::Types:
+        return ReferenceKind::Structures;
+    case shell::Panel::Snippets:
+    case shell::Panel::Inspector:
+        break;
+    }
+    return std::nullopt;
+}
+
+Browsers::Browsers(shell::ToolContext &context, LoadingNotice loadingNotice, Beep beep,
+                   QObject *parent)
+    : QObject(parent), m_context(context), m_loadingNotice(std::move(loadingNotice)),
+      m_search(beep ? std::move(beep) : Beep(platform::beep))
+{
+}
+
+void Browsers::attach(shell::Form2 *toolbox)
+{
+    m_toolbox = toolbox;
+    connect(toolbox, &shell::Form2::listNeedsFilling, this, &Browsers::fill);
+    connect(toolbox->Text1, &QLineEdit::textChanged, this, &Browsers::searchAsTyped);
+}
+
+void Browsers::fill(shell::Panel panel, QListWidget *list)
+{
+    QPointer<shell::Form5> notice = m_loadingNotice ? m_loadingNotice() : nullptr;
+    if (notice) {
+        notice->centre();
+        notice->show();
+        QCoreApplication::processEvents();
+    }
+    std::vector<ListEntry> entries;
+    QString failure;
+    if (const auto kind = referenceOf(panel)) {
+        try {
+            const ReferenceFile file(toPath(m_context.programFolder()), *kind);
+            for (ReferenceEntry &entry : file.listNames())
+                entries.push_back({std::move(entry.name), entry.recordNumber});
+        } catch (const ReferenceError &error) {
+            failure = QString::fromStdString(error.what());
+        }
+    } else {
+        const SnippetStore store(snippetStoreFolder(m_context.programFolder()));
+        try {
+            for (SnippetEntry &entry : store.entries())
+                entries.push_back({std::move(entry.name), entry.recordNumber});
+        } catch (const VbError &error) {
+            failure = QStringLiteral("The snippet store %1 could not be read: %2.")
+                          .arg(QString::fromStdString(store.file().string()),
+                               QString::fromStdString(error.description()));
+        }
+    }
+    if (list && failure.isEmpty()) {
+        fillSorted(list, std::move(entries));
+        if (list->count() > 0)
+            list->setCurrentRow(0);
+    }
+    if (notice) {
+        notice->hide();
+        QCoreApplication::processEvents();
+    }
+    if (!failure.isEmpty())
+        m_context.notice(failure);
+}
+
+void Browsers::searchAsTyped(const QString &typed)
+{
+    if (!m_toolbox)
+        return;
+    std::vector<ListSearch::List> lists;
+    for (QListWidget *list :
+         {m_toolbox->List1, m_toolbox->List2, m_toolbox->List3, m_toolbox->List4}) {
+        if (!list->isHidden())
+            lists.push_back(searchable(list));
+    }
+    std::vector<const ListSearch::List *> visible;
+    for (const ListSearch::List &list : lists)
+        visible.push_back(&list);
+    m_search.searchAll(typed, visible);
+}
+
+void InsertTool::click()
+{
+    // The lists in the order they are examined.
+    constexpr shell::Panel order[] = {shell::Panel::ApiList, shell::Panel::Snippets,
+                                      shell::Panel::Constants, shell::Panel::Types};
+    host::CodeInsertion &insertion = m_context.insertion();
+    QString text;
+    bool fetched = false;
+    StepRunner steps;
+    steps.step([this] { m_context.setBusyPointer(); })
+        .stepOrEnd([&] {
+            for (shell::Panel panel : order) {
+                QListWidget *list = m_context.toolbox().panelList(panel);
+                if (!list || !list->isEnabled())
+                    continue;
+                const int number = selectedRecordNumber(list);
+                if (number == 0) {
+                    m_context.ui().setNormalPointer();
+                    m_context.ask(list->count() == 0 && panel == shell::Panel::Snippets
+                                      ? QStringLiteral("There are no code snippets to insert. "
+                                                       "Clip some code first.")
+                                  : list->count() == 0
+                                      ? QStringLiteral("The list is empty: there is nothing to "
+                                                       "insert.")
+                                      : QStringLiteral("You must select an item before you insert "
+                                                       "it. Please select an item and try again."),
+                                  shell::informationStyle);
+                    return Flow::End;
+                }
+                if (const auto kind = referenceOf(panel)) {
+                    try {
+                        text = ReferenceFile(toPath(m_context.programFolder()), *kind)
+                                   .entryText(number);
+                    } catch (const ReferenceError &error) {
+                        m_context.ui().setNormalPointer();
+                        m_context.notice(QString::fromStdString(error.what()));
+                        return Flow::End;
+                    }
+                } else {
+                    text = SnippetStore(snippetStoreFolder(m_context.programFolder()))
+                               .read(number)
+                               .code();
+                }
+                fetched = true;
+            }
+            return fetched ? Flow::Next : Flow::End;
+        })
+        .step([&] { insertion.clearClipboard(); })
+        .step([&] { insertion.putOnClipboard(trimBlanks(text)); })
+        .step([this] { m_context.ui().setNormalPointer(); })
+        .step([this] {
+            m_context.notice(QStringLiteral(
+                "Code has been copied to the clipboard - you may access it from there."));
+        });
+    m_context.run(steps, shell::ToolboxButton::cmdPaste);
+}
+
+} // namespace zandle::libraries

@@ -1,0 +1,63 @@
+// The snippet store's file calls, straight to the system.
+#include "store_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace zandle::libraries {
+
+int StoreFiles::open(const std::filesystem::path &file, int flags)
+{
+    return ::open(file.c_str(), flags | O_CLOEXEC, 0666);
+}
+
+ssize_t StoreFiles::pread(int fd, void *buffer, std::size_t count, off_t offset)
+{
+    return ::pread(fd, buffer, count, offset);
+}
+
+ssize_t StoreFiles::pwrite(int fd, const void *buffer, std::size_t count, off_t offset)
+{
+    return ::pwrite(fd, buffer, count, offset);
+}
+
+int StoreFiles::ftruncate(int fd, off_t length)
+{
+    return ::ftruncate(fd, length);
+}
+
+int StoreFiles::fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int StoreFiles::close(int fd)
+{
+    return ::close(fd);
+}
+
+int StoreFiles::rename(const std::filesystem::path &from, const std::filesystem::path &to)
+{
+    return std::rename(from.c_str(), to.c_str());
+}
+
+off_t StoreFiles::size(int fd)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        return -1;
+    return info.st_size;
+}
+
+StoreFiles &StoreFiles::system()
+{
+    static StoreFiles files;
+    return files;
+}
+
+} // namespace zandle::libraries

@@ -1,0 +1,34 @@
+// The file calls of the snippet store, behind a layer that tests replace to make any one of them
+// fail.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+
+namespace zandle::libraries {
+
+// The POSIX calls the snippet store makes, one virtual function each, with
+// the results and errno of the calls themselves. The store goes through
+// StoreFiles::system(); a test derives from it to fail or stop at a chosen
+// call.
+class StoreFiles
+{
+public:
+    virtual ~StoreFiles() = default;
+
+    virtual int open(const std::filesystem::path &file, int flags);
+    virtual ssize_t pread(int fd, void *buffer, std::size_t count, off_t offset);
+    virtual ssize_t pwrite(int fd, const void *buffer, std::size_t count, off_t offset);
+    virtual int ftruncate(int fd, off_t length);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const std::filesystem::path &from, const std::filesystem::path &to);
+    // The length of an open file, -1 on failure.
+    virtual off_t size(int fd);
+
+    static StoreFiles &system();
+};
+
+} // namespace zandle::libraries

@@ -1,0 +1,345 @@
+// Whole flow: the code libraries in the development host. A selection is
+// clipped into a named snippet, found by typing, inserted, marked, removed
+// by Exit and gone when the list is opened again; a constant is found by
+// typing in the constants list and Insert puts its text on the clipboard.
+// The constants file is the one in the program folder; where the build put
+// none there, the test writes a made-up one with the same constant first.
+#include "support/accessibletree.h"
+#include "support/hostsession.h"
+#include "support/xwindows.h"
+
+#include "core/profile.h"
+#include "libraries/snippets/snippet_store.h"
+#include "libraries/syntheticreference.h"
+#include "platform/desktop.h"
+#include "shell/toolboxbuttons.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <X11/Xlib.h>
+
+using namespace std::chrono_literals;
+using zandle::testing::Geometry;
+using zandle::testing::geometryOf;
+using zandle::testing::HostSession;
+using zandle::testing::waitUntil;
+using zandle::testing::windowsTitled;
+using zandle::testing::xdotool;
+
+namespace {
+
+const QString zandleSays = QStringLiteral("The Zandle says...");
+
+std::filesystem::path programFolder()
+{
+    return std::filesystem::path(qEnvironmentVariable("ZANDLE_PROGRAM_DIR").toStdString());
+}
+
+const zandle::testing::AccessibleTree &tree()
+{
+    static const zandle::testing::AccessibleTree accessible;
+    return accessible;
+}
+
+// How deep the toolbox's buttons are in its accessibility tree: the items
+// of a filled list, deeper down, are not walked to find one.
+constexpr int buttonDepth = 2;
+
+// The toolbox: the window titled "The Zandle" (as the splash is) that holds
+// the Exit button, in either of its layouts.
+QString toolboxWindow()
+{
+    const auto exit =
+        tree().find(QStringLiteral("The Zandle"), QStringLiteral("Exit"), buttonDepth);
+    if (!exit)
+        return {};
+    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
+        const Geometry g = geometryOf(window);
+        if (QRect(g.x, g.y, g.width, g.height).contains(exit->center()))
+            return window;
+    }
+    return {};
+}
+
+// A control or list entry of the toolbox by its accessible name.
+std::optional<QRect> placeInToolbox(const QString &name,
+                                    std::chrono::milliseconds bound = std::chrono::seconds(30),
+                                    int depth = 0)
+{
+    std::optional<QRect> place;
+    waitUntil(
+        [&] {
+            place = tree().find(QStringLiteral("The Zandle"), name, depth);
+            return place.has_value();
+        },
+        bound);
+    return place;
+}
+
+void clickAt(const QRect &place, int clicks = 1)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(place.center().x()),
+             QString::number(place.center().y()), QStringLiteral("click"),
+             QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
+             QStringLiteral("80"), QStringLiteral("1")});
+}
+
+bool clickToolboxButton(const char *controlName)
+{
+    const auto button = zandle::shell::toolboxButtonNamed(controlName);
+    if (!button)
+        return false;
+    const auto place =
+        placeInToolbox(QString::fromLatin1(zandle::shell::toolboxButton(*button).tag),
+                       std::chrono::seconds(30), buttonDepth);
+    if (!place)
+        return false;
+    clickAt(*place);
+    return true;
+}
+
+// A snippet's list entry: its name as stored, 60 characters.
+QString entryName(const char *name)
+{
+    return QString::fromLatin1(name).leftJustified(60);
+}
+
+std::vector<QString> storedNames()
+{
+    std::vector<QString> names;
+    const zandle::libraries::SnippetStore store(programFolder());
+    for (const auto &entry : store.entries())
+        names.push_back(entry.name.trimmed());
+    return names;
+}
+
+bool isStored(const char *name)
+{
+    const auto names = storedNames();
+    return std::find(names.begin(), names.end(), QString::fromLatin1(name)) != names.end();
+}
+
+void closeAsTheCloseBoxDoes(const QString &window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.toULong();
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
+void saveScreenshot(const QString &window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZANDLE_SCREENSHOT_DIR");
+    if (folder.isEmpty() || window.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong());
+    picture.save(folder + QLatin1Char('/') + name + QLatin1String(".png"));
+}
+
+class Libraries : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(zandle::testing::AccessibleTree::switchOn()) << "no accessibility bus";
+        desktop = zandle::platform::makeX11Desktop().release();
+        ASSERT_TRUE(desktop);
+        // Made up where the program folder holds no constants file.
+        const auto constants = programFolder() / "32bitconst.00_";
+        if (!std::filesystem::exists(constants))
+            zandle::testing::writeSyntheticReference(programFolder(),
+                                                     zandle::libraries::ReferenceKind::Constants);
+    }
+    static void TearDownTestSuite()
+    {
+        delete session;
+        session = nullptr;
+        delete desktop;
+        desktop = nullptr;
+    }
+
+    // A host with the add-in loaded, no box waiting, and a toolbox made
+    // afresh, so that its lists are read from the files again.
+    void SetUp() override
+    {
+        if (!session || session->process().state() != QProcess::Running ||
+            !session->menuCaptions().contains(QStringLiteral("The &Zandle")))
+            startSession();
+        if (HasFatalFailure())
+            return;
+        for (const QString &box : windowsTitled(zandleSays))
+            closeAsTheCloseBoxDoes(box);
+        ASSERT_TRUE(waitUntil([] { return windowsTitled(zandleSays).isEmpty(); }));
+        ASSERT_TRUE(
+            zandle::profile::writeString(programFolder() / "ZANDLE.INI", "ZANDLE", "Delete", "")
+                .ok);
+        if (!toolboxWindow().isEmpty()) {
+            ASSERT_TRUE(clickToolboxButton("cmdExit"));
+            ASSERT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }));
+        }
+        chooseMenuItem();
+        ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); })) << "no toolbox";
+    }
+
+    static void startSession()
+    {
+        delete session;
+        session = nullptr;
+        ASSERT_TRUE(waitUntil([] {
+            return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector"));
+        }));
+        session = new HostSession;
+        ASSERT_TRUE(session->start({QStringLiteral("TheZandle.Connector=1")}));
+        ASSERT_TRUE(waitUntil(
+            [] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }));
+    }
+
+    static void chooseMenuItem()
+    {
+        const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(desktop->activate(*host, 30s));
+        desktop->sendKeys(zandle::keys::parse("%a"));
+        desktop->waitProcessed(*host, 30s);
+        desktop->sendKeys(zandle::keys::parse("z"));
+        desktop->waitProcessed(*host, 30s);
+    }
+
+    // Types keys into the window titled "The Zandle says..." (a message
+    // box, the notice or the name window) and waits until it is gone.
+    static bool answerBox(const char *keys)
+    {
+        QString box;
+        if (!waitUntil([&] {
+                box = windowsTitled(zandleSays).value(0);
+                return !box.isEmpty();
+            }))
+            return false;
+        if (!desktop->activate(box.toULongLong(), 30s))
+            return false;
+        desktop->sendKeys(zandle::keys::parse(keys));
+        return waitUntil([&] { return !windowsTitled(zandleSays).contains(box); });
+    }
+
+    // Clicks into the toolbox's search box and types there.
+    static bool typeInSearchBox(const char *text)
+    {
+        const QString toolbox = toolboxWindow();
+        const auto box = placeInToolbox(QStringLiteral("Search"), 30s, buttonDepth);
+        if (toolbox.isEmpty() || !box)
+            return false;
+        clickAt(*box);
+        if (!desktop->activate(toolbox.toULongLong(), 30s))
+            return false;
+        desktop->sendKeys(zandle::keys::parse(text));
+        // The toolbox may not answer the round trip; what comes after the
+        // keys (a click) reaches it after them all the same.
+        desktop->waitProcessed(toolbox.toULongLong(), 30s);
+        return true;
+    }
+
+    static inline HostSession *session = nullptr;
+    static inline zandle::platform::Desktop *desktop = nullptr;
+};
+
+TEST_F(Libraries, AConstantFoundByTypingIsInsertedOntoTheClipboard)
+{
+    ASSERT_TRUE(clickToolboxButton("cmdOntop"));
+    // The list is open once the search box shows; typing selects the entry.
+    ASSERT_TRUE(placeInToolbox(QStringLiteral("Search"), std::chrono::seconds(30), buttonDepth))
+        << "the constants list did not open";
+    ASSERT_TRUE(typeInSearchBox("mb_iconst"));
+    saveScreenshot(toolboxWindow(), QStringLiteral("constants-list"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before the insert"));
+    ASSERT_TRUE(clickToolboxButton("cmdPaste"));
+    // The notice waits for OK while the clipboard holds the constant.
+    ASSERT_TRUE(waitUntil([] { return !windowsTitled(zandleSays).isEmpty(); }));
+    static const QRegularExpression constant(
+        QStringLiteral("^(Public |Global )?Const MB_ICONSTOP( As Long)? = (&H10&?|16)\\b"));
+    EXPECT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text().contains(constant); }))
+        << QGuiApplication::clipboard()->text().toStdString();
+    ASSERT_TRUE(answerBox("~"));
+}
+
+TEST_F(Libraries, AClippedSnippetIsFoundInsertedMarkedAndGoneAfterExit)
+{
+    // One snippet to keep, in the store before the list is read.
+    zandle::libraries::SnippetStore(programFolder())
+        .append(zandle::libraries::SnippetRecord::make(QStringLiteral("E2E keep"),
+                                                       QStringLiteral("' kept\r\n")));
+    ASSERT_TRUE(clickToolboxButton("cmdCode"));
+    const bool opened = placeInToolbox(entryName("E2E keep")).has_value();
+    saveScreenshot(toolboxWindow(), QStringLiteral("snippet-list"));
+    ASSERT_TRUE(opened) << "the snippet list did not open";
+
+    const QString code = QStringLiteral("Sub Clipped()\r\n    x = 1\r\nEnd Sub\r\n");
+    session->setCodeText(code + QStringLiteral("' after"));
+    session->setSelection(0, static_cast<int>(code.size()));
+    ASSERT_TRUE(clickToolboxButton("cmdCut"));
+    // The name window asks; Enter is OK.
+    ASSERT_TRUE(answerBox("E2E drop~"));
+    ASSERT_TRUE(waitUntil([] { return isStored("E2E drop"); }));
+    // The caret went to the top of the code window.
+    EXPECT_TRUE(waitUntil([] { return session->selection() == std::make_pair(0, 0); }));
+
+    // Found by typing, inserted onto the clipboard.
+    ASSERT_TRUE(typeInSearchBox("E2E d"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before the insert"));
+    ASSERT_TRUE(clickToolboxButton("cmdPaste"));
+    ASSERT_TRUE(waitUntil([] { return !windowsTitled(zandleSays).isEmpty(); }));
+    saveScreenshot(windowsTitled(zandleSays).value(0), QStringLiteral("snippet-inserted"));
+    EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == code; }))
+        << QGuiApplication::clipboard()->text().toStdString();
+    ASSERT_TRUE(answerBox("~"));
+
+    // Marked by a double-click on its entry: Yes, then OK.
+    const auto entry = placeInToolbox(entryName("E2E drop"));
+    ASSERT_TRUE(entry);
+    clickAt(*entry, 2);
+    ASSERT_TRUE(answerBox("~"));
+    ASSERT_TRUE(answerBox("~"));
+    const std::string marks =
+        zandle::profile::readString(programFolder() / "ZANDLE.INI", "ZANDLE", "Delete", "", 255);
+    EXPECT_FALSE(marks.empty());
+    EXPECT_TRUE(isStored("E2E drop")); // until Exit
+
+    // Exit compacts the store and closes the toolbox.
+    ASSERT_TRUE(clickToolboxButton("cmdExit"));
+    ASSERT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }));
+    EXPECT_FALSE(isStored("E2E drop"));
+    EXPECT_TRUE(isStored("E2E keep"));
+
+    // Opened again, the list no longer shows it.
+    chooseMenuItem();
+    ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); }));
+    ASSERT_TRUE(clickToolboxButton("cmdCode"));
+    ASSERT_TRUE(placeInToolbox(entryName("E2E keep")));
+    EXPECT_FALSE(placeInToolbox(entryName("E2E drop"), std::chrono::seconds(2)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
