@@ -1,74 +1,24 @@
 // Whole flow: the toolbox's About box generator adds a ready-made form to the
 // host's project, which the host lists, shows and saves with the project.
-#include "support/accessibletree.h"
-#include "support/hostsession.h"
-#include "support/waitbound.h"
-#include "support/xwindows.h"
-
-#include "platform/desktop.h"
-#include "shell/toolboxbuttons.h"
-
-#include <gtest/gtest.h>
+#include "toolboxflow.h"
 
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDir>
 #include <QFile>
-#include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
 
 using namespace std::chrono_literals;
-using zandle::testing::AccessibleTree;
-using zandle::testing::geometryOf;
-using zandle::testing::HostSession;
-using zandle::testing::waitUntil;
-using zandle::testing::windowsTitled;
-using zandle::testing::xdotool;
+using namespace zandle::testing;
 
 namespace {
 
 const QString chooserTitle = QStringLiteral("The Zandle says... \"Choose an About format!\"");
-const std::chrono::milliseconds bound{zandle::testing::waitBoundMs};
+const std::chrono::milliseconds bound{waitBoundMs};
 
-QString toolboxWindow()
-{
-    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-        const auto g = geometryOf(window);
-        if (g.width > 2 * g.height)
-            return window;
-    }
-    return {};
-}
-
-void saveScreenshot(const QString &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZANDLE_SCREENSHOT_DIR");
-    if (folder.isEmpty() || window.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QGuiApplication::primaryScreen()
-        ->grabWindow(window.toULongLong())
-        .save(folder + QLatin1Char('/') + name + QLatin1String(".png"));
-}
-
-// Where a control of that accessible name shows inside the window of that
-// accessible name, once it shows.
-std::optional<QRect> placeOf(const QString &window, const QString &control)
-{
-    static const AccessibleTree tree;
-    std::optional<QRect> place;
-    waitUntil(
-        [&] {
-            place = tree.find(window, control);
-            return place.has_value();
-        },
-        bound);
-    return place;
-}
-
+// Clicks the control the times over, as a double click does when twice.
 bool click(const QString &window, const QString &control, int times = 1)
 {
     const auto place = placeOf(window, control);
@@ -81,42 +31,18 @@ bool click(const QString &window, const QString &control, int times = 1)
     return true;
 }
 
-class AboutBox : public ::testing::Test
+class AboutBox : public ToolboxTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(AccessibleTree::switchOn()) << "no accessibility bus";
-        desktop = zandle::platform::makeX11Desktop().release();
-        ASSERT_TRUE(desktop);
-    }
-    static void TearDownTestSuite()
-    {
-        delete session;
-        session = nullptr;
-        delete desktop;
-        desktop = nullptr;
-    }
-
     // A host of its own for each test, with a new project and the toolbox open.
     void SetUp() override
     {
-        delete session;
-        session = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [] { return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")); },
-            bound));
-        session = new HostSession;
-        ASSERT_TRUE(session->start({QStringLiteral("TheZandle.Connector=1")}));
-        ASSERT_TRUE(waitUntil(
-            [] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }, bound));
-        const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
-        ASSERT_TRUE(host);
-        ASSERT_TRUE(desktop->activate(*host, 30s));
-        desktop->sendKeys(zandle::keys::parse("%a"));
-        desktop->waitProcessed(*host, 30s);
-        desktop->sendKeys(zandle::keys::parse("z"));
-        desktop->waitProcessed(*host, 30s);
+        startSession();
+        if (HasFatalFailure())
+            return;
+        chooseMenuItem();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); }, bound)) << "no toolbox";
     }
 
@@ -170,9 +96,6 @@ protected:
                            .toString();
         return classes;
     }
-
-    static inline HostSession *session = nullptr;
-    static inline zandle::platform::Desktop *desktop = nullptr;
 };
 
 TEST_F(AboutBox, TheChosenTemplateBecomesAFormThatTheHostListsShowsAndSaves)
@@ -215,14 +138,7 @@ TEST_F(AboutBox, TheChosenTemplateBecomesAFormThatTheHostListsShowsAndSaves)
     EXPECT_TRUE(placeOf(hostTitle, QStringLiteral("Form Form1"))) << "no form view";
     EXPECT_TRUE(placeOf(hostTitle, QStringLiteral("Command2"))) << "the form view lacks OK";
     // The splash (6 seconds) is gone before the host is pictured.
-    waitUntil(
-        [] {
-            for (const QString &window : windowsTitled(QStringLiteral("The Zandle")))
-                if (geometryOf(window).width < 2 * geometryOf(window).height)
-                    return false;
-            return true;
-        },
-        bound);
+    waitUntil([] { return splashWindow().isEmpty(); }, bound);
     saveScreenshot(windowsTitled(hostTitle).value(0), QStringLiteral("about_form_in_devhost"));
 
     // Saved with the project, and read back from its files.

@@ -3,202 +3,32 @@
 // clipboard with a notice when the host window is gone, and its preview.
 // Each test starts from an open toolbox on a loaded add-in, whatever the
 // tests before it did.
-#include "support/accessibletree.h"
-#include "support/hostsession.h"
-#include "support/xwindows.h"
-
-#include "platform/desktop.h"
-#include "shell/toolboxbuttons.h"
-
-#include <gtest/gtest.h>
+#include "toolboxflow.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QPixmap>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QScreen>
-
-#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
-using zandle::testing::Geometry;
-using zandle::testing::geometryOf;
-using zandle::testing::HostSession;
-using zandle::testing::waitUntil;
-using zandle::testing::windowsTitled;
-using zandle::testing::xdotool;
+using namespace zandle::testing;
 
 namespace {
 
 const QString builderTitle = QStringLiteral("Message Box Zandle");
-const QString saysTitle = QStringLiteral("The Zandle says...");
 
-QString toolboxWindow()
-{
-    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-        const Geometry g = geometryOf(window);
-        if (g.width > 2 * g.height)
-            return window;
-    }
-    return {};
-}
-
-// The splash bears the toolbox's title but is higher than wide.
-bool splashShown()
-{
-    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-        const Geometry g = geometryOf(window);
-        if (g.width < 2 * g.height)
-            return true;
-    }
-    return false;
-}
-
-const zandle::testing::AccessibleTree &tree()
-{
-    static const zandle::testing::AccessibleTree accessible;
-    return accessible;
-}
-
-// Where a control of that accessible name is inside a window of that name.
-std::optional<QRect> placeOf(const QString &window, const QString &control)
-{
-    std::optional<QRect> place;
-    waitUntil([&] {
-        place = tree().find(window, control);
-        return place.has_value();
-    });
-    return place;
-}
-
-bool clickAt(const std::optional<QRect> &place)
-{
-    if (!place)
-        return false;
-    xdotool({QStringLiteral("mousemove"), QString::number(place->center().x()),
-             QString::number(place->center().y()), QStringLiteral("click"), QStringLiteral("1")});
-    return true;
-}
-
-bool clickToolboxButton(const char *controlName)
-{
-    const auto button = zandle::shell::toolboxButtonNamed(controlName);
-    if (!button)
-        return false;
-    return clickAt(placeOf(QStringLiteral("The Zandle"),
-                           QString::fromLatin1(zandle::shell::toolboxButton(*button).tag)));
-}
-
-void closeAsTheCloseBoxDoes(const QString &window)
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window.toULong();
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XCloseDisplay(display);
-}
-
-void saveScreenshot(const QString &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZANDLE_SCREENSHOT_DIR");
-    if (folder.isEmpty() || window.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong());
-    picture.save(folder + QLatin1Char('/') + name + QLatin1String(".png"));
-}
-
-QString waitForWindow(const QString &title)
-{
-    QString window;
-    waitUntil([&] {
-        window = windowsTitled(title).value(0);
-        return !window.isEmpty();
-    });
-    return window;
-}
-
-class MessageBoxBuilder : public ::testing::Test
+class MessageBoxBuilder : public ToolboxTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Before the add-in starts, so that it joins the accessibility bus.
-        ASSERT_TRUE(zandle::testing::AccessibleTree::switchOn()) << "no accessibility bus";
-        desktop = zandle::platform::makeX11Desktop().release();
-        ASSERT_TRUE(desktop);
-    }
-    static void TearDownTestSuite()
-    {
-        delete session;
-        session = nullptr;
-        delete desktop;
-        desktop = nullptr;
-    }
-
     void SetUp() override
     {
-        if (!session || session->process().state() != QProcess::Running ||
-            !session->menuCaptions().contains(QStringLiteral("The &Zandle")))
-            startSession();
+        startSessionIfGone();
         if (HasFatalFailure())
             return;
-        for (const QString &title : {saysTitle, builderTitle, QStringLiteral("Preview")})
-            for (const QString &window : windowsTitled(title))
-                closeAsTheCloseBoxDoes(window);
+        closeWindowsTitled({zandleSays, builderTitle, QStringLiteral("Preview")});
         ASSERT_TRUE(waitUntil([] {
-            return windowsTitled(saysTitle).isEmpty() && windowsTitled(builderTitle).isEmpty();
+            return windowsTitled(zandleSays).isEmpty() && windowsTitled(builderTitle).isEmpty();
         }));
-        const QString host = hostWindow(false);
-        if (!host.isEmpty() && hostWindow().isEmpty())
-            xdotool({QStringLiteral("windowmap"), QStringLiteral("--sync"), host});
-        if (toolboxWindow().isEmpty()) {
-            chooseMenuItem();
-            ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); })) << "no toolbox";
-        }
-    }
-
-    static void startSession()
-    {
-        delete session;
-        session = nullptr;
-        ASSERT_TRUE(waitUntil([] {
-            return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector"));
-        }));
-        session = new HostSession;
-        ASSERT_TRUE(session->start({QStringLiteral("TheZandle.Connector=1")}));
-        ASSERT_TRUE(waitUntil(
-            [] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }));
-    }
-
-    static QString hostWindow(bool onlyVisible = true)
-    {
-        const QString caption = session->client().hostWindowCaption();
-        if (onlyVisible)
-            return windowsTitled(caption).value(0);
-        return xdotool({QStringLiteral("search"), QStringLiteral("--name"),
-                        QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$')})
-            .section(QLatin1Char('\n'), 0, 0);
-    }
-
-    static void chooseMenuItem()
-    {
-        const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
-        ASSERT_TRUE(host);
-        ASSERT_TRUE(desktop->activate(*host, 30s));
-        desktop->sendKeys(zandle::keys::parse("%a"));
-        desktop->waitProcessed(*host, 30s);
-        desktop->sendKeys(zandle::keys::parse("z"));
-        desktop->waitProcessed(*host, 30s);
+        mapHostWindow();
+        openToolbox();
     }
 
     // Opens the builder from the toolbox; its window, or empty.
@@ -212,16 +42,8 @@ protected:
     // Clicks into the box inside the frame of that caption and types.
     static bool typeInto(const QString &builder, const char *frame, const char *keys)
     {
-        if (!clickAt(placeOf(builderTitle, QLatin1String(frame))))
-            return false;
-        if (!desktop->activate(builder.toULongLong(), 30s))
-            return false;
-        desktop->sendKeys(zandle::keys::parse(keys));
-        return desktop->waitProcessed(builder.toULongLong(), 30s);
+        return ToolboxTest::typeInto(builder, builderTitle, QLatin1String(frame), keys);
     }
-
-    static inline HostSession *session = nullptr;
-    static inline zandle::platform::Desktop *desktop = nullptr;
 };
 
 const QString helloCode = QStringLiteral(
@@ -238,7 +60,7 @@ TEST_F(MessageBoxBuilder, FinishPastesTheCodeAtTheCaretAndHidesTheWindow)
     ASSERT_TRUE(typeInto(builder, "Message", "Hello there"));
     // The splash of the toolbox's opening stays above every window for a
     // while; the builder has drawn itself once it has handled the keys.
-    EXPECT_TRUE(waitUntil([] { return !splashShown(); }, 30s));
+    EXPECT_TRUE(waitUntil([] { return splashWindow().isEmpty(); }, 30s));
     ASSERT_TRUE(desktop->waitProcessed(builder.toULongLong(), 30s));
     saveScreenshot(builder, QStringLiteral("msgboxfrm"));
     ASSERT_TRUE(clickAt(placeOf(builderTitle, QStringLiteral("Finish"))));
@@ -260,13 +82,13 @@ TEST_F(MessageBoxBuilder, FinishWithTheHostWindowGoneShowsTheNoticeAndLeavesTheC
     xdotool({QStringLiteral("windowunmap"), QStringLiteral("--sync"), host});
     ASSERT_TRUE(clickAt(placeOf(builderTitle, QStringLiteral("Finish"))));
 
-    const QString notice = waitForWindow(saysTitle);
+    const QString notice = waitForWindow(zandleSays);
     ASSERT_FALSE(notice.isEmpty()) << "no notice";
     EXPECT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() == helloCode; }, 30s))
         << QGuiApplication::clipboard()->text().toStdString();
     ASSERT_TRUE(desktop->activate(notice.toULongLong(), 30s));
     desktop->sendKeys(zandle::keys::parse("~"));
-    EXPECT_TRUE(waitUntil([&] { return !windowsTitled(saysTitle).contains(notice); }));
+    EXPECT_TRUE(waitUntil([&] { return !windowsTitled(zandleSays).contains(notice); }));
     EXPECT_TRUE(waitUntil([] { return windowsTitled(builderTitle).isEmpty(); }));
     xdotool({QStringLiteral("windowmap"), QStringLiteral("--sync"), host});
     EXPECT_EQ(session->codeText(), QStringLiteral("no paste here"));
@@ -287,7 +109,7 @@ TEST_F(MessageBoxBuilder, ShowPreviewsTheRealMessageBoxAndKeepsEveryEntryForFini
     // The box has its Yes and No buttons.
     EXPECT_TRUE(placeOf(QStringLiteral("Preview"), QStringLiteral("Yes")).has_value());
     EXPECT_TRUE(placeOf(QStringLiteral("Preview"), QStringLiteral("No")).has_value());
-    EXPECT_TRUE(waitUntil([] { return !splashShown(); }, 30s));
+    EXPECT_TRUE(waitUntil([] { return splashWindow().isEmpty(); }, 30s));
     ASSERT_TRUE(desktop->waitProcessed(preview.toULongLong(), 30s));
     saveScreenshot(preview, QStringLiteral("msgbox_preview"));
     ASSERT_TRUE(desktop->activate(preview.toULongLong(), 30s));

@@ -1,12 +1,8 @@
 // Whole flow with the add-in installed where it cannot write (a system-wide
 // install): the toolbox works and its settings live in the user's folder.
-#include "support/hostsession.h"
-#include "support/xwindows.h"
+#include "toolboxflow.h"
 
 #include "core/profile.h"
-#include "platform/desktop.h"
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
@@ -21,20 +17,16 @@ using zandle::testing::Geometry;
 using zandle::testing::geometryOf;
 using zandle::testing::HostSession;
 using zandle::testing::waitUntil;
-using zandle::testing::windowsTitled;
-using zandle::testing::xdotool;
 
 namespace {
 
-// The toolbox is the window titled "The Zandle" that is wider than high.
+// Where the toolbox is; none while it is not shown.
 std::optional<Geometry> toolbox()
 {
-    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-        const Geometry g = geometryOf(window);
-        if (g.width > 2 * g.height)
-            return g;
-    }
-    return std::nullopt;
+    const QString window = zandle::testing::toolboxWindow();
+    if (window.isEmpty())
+        return std::nullopt;
+    return geometryOf(window);
 }
 
 QString programFolder()

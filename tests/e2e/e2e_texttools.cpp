@@ -2,37 +2,25 @@
 // from their toolbox buttons to the host's code window, with the bad input
 // that a programmer can give them. Each test starts from an open toolbox on
 // a loaded add-in, whatever the tests before it did.
-#include "support/accessibletree.h"
-#include "support/hostsession.h"
-#include "support/waitbound.h"
-#include "support/xwindows.h"
+#include "toolboxflow.h"
 
-#include "platform/desktop.h"
-#include "shell/toolboxbuttons.h"
 #include "tools/indenter/auto_indent.h"
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QMimeData>
-#include <QPixmap>
-#include <QScreen>
-
-#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
-using zandle::testing::Geometry;
-using zandle::testing::geometryOf;
-using zandle::testing::HostSession;
+using zandle::testing::clickControl;
+using zandle::testing::clickToolboxButton;
+using zandle::testing::saveScreenshot;
+using zandle::testing::toolboxWindow;
 using zandle::testing::windowsTitled;
-using zandle::testing::xdotool;
 
 namespace {
 
 const std::chrono::milliseconds bound{zandle::testing::waitBoundMs};
-const QString boxTitle = QStringLiteral("The Zandle says...");
+const QString boxTitle = zandle::testing::zandleSays;
 const QString headerTitle = QStringLiteral("The Zandle... Standard Comment Header");
 
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout = bound)
@@ -40,138 +28,24 @@ bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
     return zandle::testing::waitUntil(condition, timeout);
 }
 
-// The toolbox is the window titled "The Zandle" that is wider than high;
-// the splash bears the same title.
-QString toolboxWindow()
-{
-    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-        const Geometry g = geometryOf(window);
-        if (g.width > 2 * g.height)
-            return window;
-    }
-    return {};
-}
-
-const zandle::testing::AccessibleTree &tree()
-{
-    static const zandle::testing::AccessibleTree accessible;
-    return accessible;
-}
-
-// Clicks the control of that accessible name in the window of that name.
-bool clickControl(const QString &window, const QString &control)
-{
-    std::optional<QRect> place;
-    waitUntil([&] {
-        place = tree().find(window, control);
-        return place.has_value();
-    });
-    if (!place)
-        return false;
-    xdotool({QStringLiteral("mousemove"), QString::number(place->center().x()),
-             QString::number(place->center().y()), QStringLiteral("click"), QStringLiteral("1")});
-    return true;
-}
-
-// A toolbox button is found by its tag, its accessible name.
-bool clickToolboxButton(const char *controlName)
-{
-    const auto button = zandle::shell::toolboxButtonNamed(controlName);
-    if (!button)
-        return false;
-    return clickControl(QStringLiteral("The Zandle"),
-                        QString::fromLatin1(zandle::shell::toolboxButton(*button).tag));
-}
-
-// Asks a window to close as its close box does (WM_DELETE_WINDOW).
-void closeAsTheCloseBoxDoes(const QString &window)
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window.toULong();
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XCloseDisplay(display);
-}
-
-void saveScreenshot(const QString &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZANDLE_SCREENSHOT_DIR");
-    if (folder.isEmpty() || window.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong());
-    picture.save(folder + QLatin1Char('/') + name + QLatin1String(".png"));
-}
-
-class TextTools : public ::testing::Test
+class TextTools : public zandle::testing::ToolboxTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Before the add-in starts, so that it joins the accessibility bus.
-        ASSERT_TRUE(zandle::testing::AccessibleTree::switchOn()) << "no accessibility bus";
-        desktop = zandle::platform::makeX11Desktop().release();
-        ASSERT_TRUE(desktop);
-    }
-    static void TearDownTestSuite()
-    {
-        delete session;
-        session = nullptr;
-        delete desktop;
-        desktop = nullptr;
-    }
-
     // A host with the add-in loaded, no message box or header window open,
     // the toolbox open and the code pane active.
     void SetUp() override
     {
-        if (!session || session->process().state() != QProcess::Running ||
-            !session->menuCaptions().contains(QStringLiteral("The &Zandle")))
-            startSession();
+        startSessionIfGone();
         if (HasFatalFailure())
             return;
         for (const QString &title : {boxTitle, headerTitle}) {
-            for (const QString &window : windowsTitled(title))
-                closeAsTheCloseBoxDoes(window);
+            zandle::testing::closeWindowsTitled({title});
             ASSERT_TRUE(waitUntil([&] { return windowsTitled(title).isEmpty(); }));
         }
-        if (toolboxWindow().isEmpty()) {
-            chooseMenuItem();
-            ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); })) << "no toolbox";
-        }
+        openToolbox();
+        if (HasFatalFailure())
+            return;
         session->activateCodePane();
-    }
-
-    static void startSession()
-    {
-        delete session;
-        session = nullptr;
-        ASSERT_TRUE(waitUntil([] {
-            return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector"));
-        }));
-        session = new HostSession;
-        ASSERT_TRUE(session->start({QStringLiteral("TheZandle.Connector=1")}));
-        ASSERT_TRUE(waitUntil(
-            [] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }));
-    }
-
-    // Add-Ins > The Zandle, chosen with the keyboard.
-    static void chooseMenuItem()
-    {
-        const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
-        ASSERT_TRUE(host);
-        ASSERT_TRUE(desktop->activate(*host, bound));
-        desktop->sendKeys(zandle::keys::parse("%a"));
-        desktop->waitProcessed(*host, bound);
-        desktop->sendKeys(zandle::keys::parse("z"));
-        desktop->waitProcessed(*host, bound);
     }
 
     // Waits for the message box showing the text and answers it with Enter.
@@ -180,7 +54,8 @@ protected:
         QString box;
         if (!waitUntil([&] {
                 box = windowsTitled(boxTitle).value(0);
-                return !box.isEmpty() && tree().find(boxTitle, text).has_value();
+                return !box.isEmpty() &&
+                       zandle::testing::accessibleTree().find(boxTitle, text).has_value();
             }))
             return false;
         if (!desktop->activate(box.toULongLong(), bound))
@@ -188,17 +63,6 @@ protected:
         desktop->sendKeys(zandle::keys::parse("~"));
         return waitUntil([&] { return !windowsTitled(boxTitle).contains(box); });
     }
-
-    // Everything sent to the host has been handled.
-    static void hostSettles()
-    {
-        const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
-        if (host)
-            desktop->waitProcessed(*host, bound);
-    }
-
-    static inline HostSession *session = nullptr;
-    static inline zandle::platform::Desktop *desktop = nullptr;
 };
 
 TEST_F(TextTools, TheIndenterReindentsTheProcedureAndKeepsTheCodeAfterIt)
@@ -303,10 +167,7 @@ TEST_F(TextTools, TheHeaderLandsAtTheCaret)
         window = windowsTitled(headerTitle).value(0);
         return !window.isEmpty();
     }));
-    ASSERT_TRUE(clickControl(headerTitle, QStringLiteral("Description:")));
-    ASSERT_TRUE(desktop->activate(window.toULongLong(), bound));
-    desktop->sendKeys(zandle::keys::parse("Checks the input."));
-    ASSERT_TRUE(desktop->waitProcessed(window.toULongLong(), bound));
+    ASSERT_TRUE(typeInto(window, headerTitle, QStringLiteral("Description:"), "Checks the input."));
     saveScreenshot(window, QStringLiteral("frmStdComments"));
     ASSERT_TRUE(clickControl(headerTitle, QStringLiteral("Finish")));
     ASSERT_TRUE(waitUntil([] { return windowsTitled(headerTitle).isEmpty(); }));
@@ -340,10 +201,7 @@ TEST_F(TextTools, TheHeaderWindowRefusesABadWidthAndStaysOpen)
         window = windowsTitled(headerTitle).value(0);
         return !window.isEmpty();
     }));
-    ASSERT_TRUE(clickControl(headerTitle, QStringLiteral("Width:")));
-    ASSERT_TRUE(desktop->activate(window.toULongLong(), bound));
-    desktop->sendKeys(zandle::keys::parse("^a99999"));
-    ASSERT_TRUE(desktop->waitProcessed(window.toULongLong(), bound));
+    ASSERT_TRUE(typeInto(window, headerTitle, QStringLiteral("Width:"), "^a99999"));
     ASSERT_TRUE(clickControl(headerTitle, QStringLiteral("Finish")));
     ASSERT_TRUE(
         answerBoxSaying(QStringLiteral("The width must be a whole number from -32768 to 32767.")));

@@ -2,234 +2,43 @@
 // date stamp pasted into the code window, and Exit. Each test starts from an
 // open toolbox on a loaded add-in, whatever the tests before it did, and
 // finds the toolbox's buttons by their names in the accessibility tree.
-#include "support/accessibletree.h"
-#include "support/hostsession.h"
-#include "support/xwindows.h"
-
-#include "platform/desktop.h"
-#include "shell/toolboxbuttons.h"
-
-#include <gtest/gtest.h>
+#include "toolboxflow.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QPixmap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 
-#include <memory>
-
-#include <X11/Xlib.h>
-
 using namespace std::chrono_literals;
-using zandle::testing::Geometry;
-using zandle::testing::geometryOf;
-using zandle::testing::HostSession;
-using zandle::testing::waitUntil;
-using zandle::testing::windowsTitled;
-using zandle::testing::xdotool;
+using namespace zandle::testing;
 
 namespace {
 
-// The toolbox is the window titled "The Zandle" that is wider than high;
-// the splash bears the same title.
-QString toolboxWindow()
-{
-    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-        const Geometry g = geometryOf(window);
-        if (g.width > 2 * g.height)
-            return window;
-    }
-    return {};
-}
-
-QString splashWindow()
-{
-    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-        const Geometry g = geometryOf(window);
-        if (g.width < 2 * g.height)
-            return window;
-    }
-    return {};
-}
-
-// Where a toolbox button is on the screen: the button of that control name
-// is found by its accessible name (its tag) inside the toolbox.
-std::optional<QRect> toolboxButtonPlace(const char *controlName)
-{
-    const auto button = zandle::shell::toolboxButtonNamed(controlName);
-    if (!button)
-        return std::nullopt;
-    const QString tag = QString::fromLatin1(zandle::shell::toolboxButton(*button).tag);
-    static const zandle::testing::AccessibleTree tree;
-    std::optional<QRect> place;
-    waitUntil([&] {
-        place = tree.find(QStringLiteral("The Zandle"), tag);
-        return place.has_value();
-    });
-    return place;
-}
-
-// Clicks a toolbox button with the mouse button (1 left, 3 right) as a user
-// does; false when the toolbox shows no button of that name.
-bool clickToolboxButton(const char *controlName, int mouseButton = 1)
-{
-    const auto place = toolboxButtonPlace(controlName);
-    if (!place)
-        return false;
-    // No --sync: it waits for a motion that never comes when the pointer
-    // is already there.
-    xdotool({QStringLiteral("mousemove"), QString::number(place->center().x()),
-             QString::number(place->center().y()), QStringLiteral("click"),
-             QString::number(mouseButton)});
-    return true;
-}
-
-// Asks a window to close as its close box does (WM_DELETE_WINDOW), so that
-// its program closes it in its own way; xdotool's windowclose would destroy
-// the window under the program's feet.
-void closeAsTheCloseBoxDoes(const QString &window)
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window.toULong();
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XCloseDisplay(display);
-}
-
-void saveScreenshot(const QString &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZANDLE_SCREENSHOT_DIR");
-    if (folder.isEmpty() || window.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong());
-    picture.save(folder + QLatin1Char('/') + name + QLatin1String(".png"));
-}
-
-class Toolbox : public ::testing::Test
+class Toolbox : public ToolboxTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Before the add-in starts, so that it joins the accessibility bus.
-        ASSERT_TRUE(zandle::testing::AccessibleTree::switchOn()) << "no accessibility bus";
-        desktop = zandle::platform::makeX11Desktop().release();
-        ASSERT_TRUE(desktop);
-    }
-    static void TearDownTestSuite()
-    {
-        delete session;
-        session = nullptr;
-        delete desktop;
-        desktop = nullptr;
-    }
-
     // Whatever the test before left: a host with the add-in loaded, its
     // window shown, no message box waiting, and the toolbox open.
     void SetUp() override
     {
-        if (!session || session->process().state() != QProcess::Running ||
-            !session->menuCaptions().contains(QStringLiteral("The &Zandle")))
-            startSession();
+        startSessionIfGone();
         if (HasFatalFailure())
             return;
-        for (const QString &box : windowsTitled(QStringLiteral("The Zandle says...")))
-            closeAsTheCloseBoxDoes(box);
-        ASSERT_TRUE(waitUntil(
-            [] { return windowsTitled(QStringLiteral("The Zandle says...")).isEmpty(); }));
-        for (const QString &window :
-             QStringList{QStringLiteral("Zandle Help - Exit"),
-                         QStringLiteral("The Zandle... Configuration Options")}) {
-            for (const QString &open : windowsTitled(window))
-                closeAsTheCloseBoxDoes(open);
-        }
-        // Mapped again if a test left it hidden (--sync on a window already
-        // shown would wait for a map that never comes).
-        const QString host = hostWindow(false);
-        if (!host.isEmpty() && hostWindow().isEmpty())
-            xdotool({QStringLiteral("windowmap"), QStringLiteral("--sync"), host});
-        if (toolboxWindow().isEmpty()) {
-            chooseMenuItem();
-            ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); })) << "no toolbox";
-        }
-    }
-
-    static void startSession()
-    {
-        delete session;
-        session = nullptr;
-        // The add-in of the host before ends on its own once that host is
-        // gone; the new host must not find it still on the bus.
-        ASSERT_TRUE(waitUntil([] {
-            return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector"));
-        }));
-        session = new HostSession;
-        ASSERT_TRUE(session->start({QStringLiteral("TheZandle.Connector=1")}));
-        ASSERT_TRUE(waitUntil(
-            [] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }));
+        closeWindowsTitled({zandleSays});
+        ASSERT_TRUE(waitUntil([] { return windowsTitled(zandleSays).isEmpty(); }));
+        closeWindowsTitled({QStringLiteral("Zandle Help - Exit"),
+                            QStringLiteral("The Zandle... Configuration Options")});
+        mapHostWindow();
+        openToolbox();
     }
 
     static QString settingsPath()
     {
         return qEnvironmentVariable("ZANDLE_PROGRAM_DIR") + QLatin1String("/ZANDLE.INI");
     }
-
-    // The host's main window; hidden ones too unless onlyVisible.
-    static QString hostWindow(bool onlyVisible = true)
-    {
-        const QString caption = session->client().hostWindowCaption();
-        if (onlyVisible)
-            return windowsTitled(caption).value(0);
-        return xdotool({QStringLiteral("search"), QStringLiteral("--name"),
-                        QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$')})
-            .section(QLatin1Char('\n'), 0, 0);
-    }
-
-    // Add-Ins > The Zandle, chosen with the keyboard as a user would.
-    static void chooseMenuItem()
-    {
-        const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
-        ASSERT_TRUE(host);
-        ASSERT_TRUE(desktop->activate(*host, 30s));
-        // The menu is open (the host has handled Alt+A) before its item's
-        // key comes, or the key could reach the window under the menu.
-        desktop->sendKeys(zandle::keys::parse("%a"));
-        desktop->waitProcessed(*host, 30s);
-        desktop->sendKeys(zandle::keys::parse("z"));
-        desktop->waitProcessed(*host, 30s);
-    }
-
-    // Answers the message box titled "The Zandle says..." with a key.
-    static bool answerBox(const char *keys)
-    {
-        QString box;
-        if (!waitUntil([&] {
-                box = windowsTitled(QStringLiteral("The Zandle says...")).value(0);
-                return !box.isEmpty();
-            }))
-            return false;
-        if (!desktop->activate(box.toULongLong(), 30s))
-            return false;
-        desktop->sendKeys(zandle::keys::parse(keys));
-        return waitUntil(
-            [&] { return !windowsTitled(QStringLiteral("The Zandle says...")).contains(box); });
-    }
-
-    static inline HostSession *session = nullptr;
-    static inline zandle::platform::Desktop *desktop = nullptr;
 };
 
 TEST_F(Toolbox, TheMenuItemShowsTheSplashAndTheToolboxAndWritesTheDefaults)

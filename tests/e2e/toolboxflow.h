@@ -1,6 +1,7 @@
 // What the whole-flow tests of the toolbox's tools share: a host with the
-// add-in loaded and its toolbox open, toolbox buttons clicked with the
-// mouse, and message boxes read and answered as a user does.
+// add-in loaded and its toolbox open, windows found by their titles and
+// their controls by their accessible names, clicked with the mouse and typed
+// into as a user does, and message boxes read and answered.
 #pragma once
 
 #include "support/accessibletree.h"
@@ -14,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -25,17 +29,66 @@ namespace zandle::testing {
 
 inline const QString zandleSays = QStringLiteral("The Zandle says...");
 
-// The toolbox: the window titled "The Zandle" that is wider than high (the
-// splash bears the same title).
-inline QString toolboxWindow()
+// The bound of the waits below.
+inline std::chrono::milliseconds flowBound()
 {
-    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-        const Geometry g = geometryOf(window);
-        if (g.width > 2 * g.height)
-            return window;
-    }
-    return {};
+    return std::chrono::milliseconds(waitBoundMs);
 }
+
+// The toolbox: the window titled "The Zandle" that is wider than high (the
+// splash bears the same title). Empty when it is not shown.
+QString toolboxWindow();
+
+// The splash: the window titled "The Zandle" that is higher than wide.
+QString splashWindow();
+
+// The first window of that title, once one shows; empty when none does.
+QString waitForWindow(const QString &title);
+
+// The accessibility tree that the tests of this program look into.
+const AccessibleTree &accessibleTree();
+
+// Where a control of that accessible name shows inside a window of that
+// accessible name, once it shows.
+std::optional<QRect> placeOf(const QString &window, const QString &control);
+
+// Clicks the middle of the place with the mouse button (1 left, 3 right);
+// false when there is no place.
+bool clickAt(const std::optional<QRect> &place, int mouseButton = 1);
+
+// Clicks the control of that accessible name in the window of that name.
+bool clickControl(const QString &window, const QString &control, int mouseButton = 1);
+
+// Where a toolbox button of that control name is: it is found by its tag,
+// its accessible name, inside the toolbox.
+std::optional<QRect> toolboxButtonPlace(const char *controlName);
+
+// Clicks a toolbox button as a user does; false when the toolbox shows no
+// button of that control name.
+bool clickToolboxButton(const char *controlName, int mouseButton = 1);
+
+// Asks a window to close as its close box does (WM_DELETE_WINDOW), so that
+// its program closes it in its own way; xdotool's windowclose would destroy
+// the window under the program's feet.
+void closeAsTheCloseBoxDoes(const QString &window);
+
+// Every window of those titles asked to close as its close box does.
+void closeWindowsTitled(const QStringList &titles);
+
+// A picture of the window in ZANDLE_SCREENSHOT_DIR, when that is set.
+void saveScreenshot(const QString &window, const QString &name);
+
+// The host runs and the add-in has put its item into the host's menu.
+bool addInLoaded(HostSession &session);
+
+// A new host with the add-in loaded, once the add-in of the host before has
+// left the bus (it ends on its own once that host is gone); none when the
+// host does not start or does not load the add-in.
+std::unique_ptr<HostSession> startedSession();
+
+// Add-Ins > The Zandle, chosen with the keyboard as a user would; false when
+// the host window cannot be activated.
+bool chooseZandleMenuItem(platform::Desktop &desktop, const HostSession &session);
 
 // A session with the host, the add-in and its toolbox, for a test fixture.
 class ToolboxFlow
@@ -45,7 +98,7 @@ public:
 
     platform::Desktop &desktop() { return *m_desktop; }
     HostSession &session() { return *m_session; }
-    const AccessibleTree &tree() const { return m_tree; }
+    const AccessibleTree &tree() const { return accessibleTree(); }
 
     // Whatever the test before left: a host with the add-in loaded, no
     // message box waiting, and the toolbox open. False when that fails.
@@ -53,20 +106,10 @@ public:
     {
         if (!m_desktop)
             return false;
-        if (!m_session || m_session->process().state() != QProcess::Running ||
-            !m_session->menuCaptions().contains(QStringLiteral("The &Zandle"))) {
+        if (!m_session || !addInLoaded(*m_session)) {
             m_session.reset();
-            if (!waitUntil([] { return !busNameHasOwner(QStringLiteral("TheZandle.Connector")); },
-                           std::chrono::milliseconds(waitBoundMs)))
-                return false;
-            m_session = std::make_unique<HostSession>();
-            if (!m_session->start({QStringLiteral("TheZandle.Connector=1")}))
-                return false;
-            if (!waitUntil(
-                    [this] {
-                        return m_session->menuCaptions().contains(QStringLiteral("The &Zandle"));
-                    },
-                    std::chrono::milliseconds(waitBoundMs)))
+            m_session = startedSession();
+            if (!m_session)
                 return false;
         }
         while (boxShown())
@@ -74,53 +117,23 @@ public:
                 return false;
         if (toolboxWindow().isEmpty()) {
             chooseMenuItem();
-            if (!waitUntil([] { return !toolboxWindow().isEmpty(); },
-                           std::chrono::milliseconds(waitBoundMs)))
+            if (!waitUntil([] { return !toolboxWindow().isEmpty(); }, flowBound()))
                 return false;
         }
         return true;
     }
 
     // Add-Ins > The Zandle, chosen with the keyboard as a user would.
-    void chooseMenuItem()
-    {
-        const auto host = m_desktop->findTopLevel(m_session->client().hostWindowCaption());
-        if (!host || !m_desktop->activate(*host, std::chrono::milliseconds(waitBoundMs)))
-            return;
-        m_desktop->sendKeys(keys::parse("%a"));
-        m_desktop->waitProcessed(*host, std::chrono::milliseconds(waitBoundMs));
-        m_desktop->sendKeys(keys::parse("z"));
-        m_desktop->waitProcessed(*host, std::chrono::milliseconds(waitBoundMs));
-    }
+    void chooseMenuItem() { chooseZandleMenuItem(*m_desktop, *m_session); }
 
     // Where a toolbox button is on the screen, found by its tag.
     std::optional<QRect> buttonPlace(const char *controlName)
     {
-        const auto button = shell::toolboxButtonNamed(controlName);
-        if (!button)
-            return std::nullopt;
-        const QString tag = QString::fromLatin1(shell::toolboxButton(*button).tag);
-        std::optional<QRect> place;
-        waitUntil(
-            [&] {
-                place = m_tree.find(QStringLiteral("The Zandle"), tag);
-                return place.has_value();
-            },
-            std::chrono::milliseconds(waitBoundMs));
-        return place;
+        return toolboxButtonPlace(controlName);
     }
 
     // Clicks a toolbox button with the mouse; false when there is none.
-    bool click(const char *controlName)
-    {
-        const auto place = buttonPlace(controlName);
-        if (!place)
-            return false;
-        xdotool({QStringLiteral("mousemove"), QString::number(place->center().x()),
-                 QString::number(place->center().y()), QStringLiteral("click"),
-                 QStringLiteral("1")});
-        return true;
-    }
+    bool click(const char *controlName) { return clickToolboxButton(controlName); }
 
     static bool boxShown() { return !windowsTitled(zandleSays).isEmpty(); }
 
@@ -133,10 +146,10 @@ public:
             [&] {
                 if (!boxShown())
                     return false;
-                names = m_tree.namesIn(zandleSays);
+                names = tree().namesIn(zandleSays);
                 return !names.isEmpty();
             },
-            std::chrono::milliseconds(waitBoundMs));
+            flowBound());
         return names;
     }
 
@@ -146,7 +159,7 @@ public:
         const QString box = windowsTitled(zandleSays).value(0);
         if (box.isEmpty())
             return true;
-        if (!m_desktop->activate(box.toULongLong(), std::chrono::milliseconds(waitBoundMs)))
+        if (!m_desktop->activate(box.toULongLong(), flowBound()))
             return false;
         m_desktop->sendKeys(keys::parse(keys));
         return waitUntil([&] { return !windowsTitled(zandleSays).contains(box); },
@@ -156,7 +169,112 @@ public:
 private:
     std::unique_ptr<platform::Desktop> m_desktop;
     std::unique_ptr<HostSession> m_session;
-    AccessibleTree m_tree;
+};
+
+// A GoogleTest fixture whose tests share the desktop and a host with the
+// add-in loaded; each test's SetUp() puts back what it needs.
+class ToolboxTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // Before the add-in starts, so that it joins the accessibility bus.
+        ASSERT_TRUE(AccessibleTree::switchOn()) << "no accessibility bus";
+        desktop = platform::makeX11Desktop();
+        ASSERT_TRUE(desktop);
+    }
+    static void TearDownTestSuite()
+    {
+        session.reset();
+        desktop.reset();
+    }
+
+    // A new host with the add-in loaded in place of the one before.
+    static void startSession()
+    {
+        session.reset();
+        session = startedSession();
+        ASSERT_TRUE(session) << "no host with the add-in loaded";
+    }
+
+    // A new host when there is none or a test has ended it or the add-in.
+    static void startSessionIfGone()
+    {
+        if (!session || !addInLoaded(*session))
+            startSession();
+    }
+
+    // Add-Ins > The Zandle, chosen with the keyboard as a user would.
+    static void chooseMenuItem()
+    {
+        ASSERT_TRUE(chooseZandleMenuItem(*desktop, *session)) << "no host window to choose from";
+    }
+
+    // The toolbox open, opened from the menu when it is not.
+    static void openToolbox()
+    {
+        if (toolboxWindow().isEmpty()) {
+            chooseMenuItem();
+            ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); }, flowBound()))
+                << "no toolbox";
+        }
+    }
+
+    // The host's main window; hidden ones too unless onlyVisible.
+    static QString hostWindow(bool onlyVisible = true)
+    {
+        const QString caption = session->client().hostWindowCaption();
+        if (onlyVisible)
+            return windowsTitled(caption).value(0);
+        return xdotool({QStringLiteral("search"), QStringLiteral("--name"),
+                        QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$')})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+
+    // Mapped again if a test left it hidden (--sync on a window already
+    // shown would wait for a map that never comes).
+    static void mapHostWindow()
+    {
+        const QString host = hostWindow(false);
+        if (!host.isEmpty() && hostWindow().isEmpty())
+            xdotool({QStringLiteral("windowmap"), QStringLiteral("--sync"), host});
+    }
+
+    // Everything sent to the host has been handled.
+    static void hostSettles()
+    {
+        const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
+        if (host)
+            desktop->waitProcessed(*host, flowBound());
+    }
+
+    // Waits for the message box titled "The Zandle says..." and answers it
+    // with keys; true once it is gone.
+    static bool answerBox(const char *keys)
+    {
+        const QString box = waitForWindow(zandleSays);
+        if (box.isEmpty() || !desktop->activate(box.toULongLong(), flowBound()))
+            return false;
+        desktop->sendKeys(keys::parse(keys));
+        return waitUntil([&] { return !windowsTitled(zandleSays).contains(box); }, flowBound());
+    }
+
+    // Clicks into the control of the window (its X window and its accessible
+    // name), activates the window and types the keys; true once the window
+    // has handled them.
+    static bool typeInto(const QString &window, const QString &windowName, const QString &control,
+                         const char *keys)
+    {
+        if (!clickControl(windowName, control))
+            return false;
+        if (!desktop->activate(window.toULongLong(), flowBound()))
+            return false;
+        desktop->sendKeys(keys::parse(keys));
+        return desktop->waitProcessed(window.toULongLong(), flowBound());
+    }
+
+    static inline std::unique_ptr<HostSession> session;
+    static inline std::unique_ptr<platform::Desktop> desktop;
 };
 
 } // namespace zandle::testing

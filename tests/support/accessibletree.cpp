@@ -112,11 +112,11 @@ std::optional<QRect> AccessibleTree::extents(const Node &node) const
     return QRect(x, y, width, height);
 }
 
-std::optional<QRect> AccessibleTree::find(const QString &windowName, const QString &controlName,
-                                          int depth) const
+void AccessibleTree::visitControls(const QString &windowName, const QString &controlName, int depth,
+                                   const std::function<bool(const Node &)> &visit) const
 {
     if (!isValid())
-        return std::nullopt;
+        return;
     const Node root{QStringLiteral("org.a11y.atspi.Registry"),
                     QStringLiteral("/org/a11y/atspi/accessible/root")};
     for (const Node &program : children(root)) {
@@ -124,12 +124,23 @@ std::optional<QRect> AccessibleTree::find(const QString &windowName, const QStri
             if (name(window) != windowName)
                 continue;
             if (const auto control = findBelow(window, controlName, depth > 0 ? depth : deepest)) {
-                if (const auto place = extents(*control))
-                    return place;
+                if (visit(*control))
+                    return;
             }
         }
     }
-    return std::nullopt;
+}
+
+std::optional<QRect> AccessibleTree::find(const QString &windowName, const QString &controlName,
+                                          int depth) const
+{
+    // A control that shows nowhere on the screen is passed over.
+    std::optional<QRect> place;
+    visitControls(windowName, controlName, depth, [&](const Node &control) {
+        place = extents(control);
+        return place.has_value();
+    });
+    return place;
 }
 
 QString AccessibleTree::property(const Node &node, const QString &property) const
@@ -147,19 +158,12 @@ QString AccessibleTree::property(const Node &node, const QString &property) cons
 std::optional<QString> AccessibleTree::description(const QString &windowName,
                                                    const QString &controlName) const
 {
-    if (!isValid())
-        return std::nullopt;
-    const Node root{QStringLiteral("org.a11y.atspi.Registry"),
-                    QStringLiteral("/org/a11y/atspi/accessible/root")};
-    for (const Node &program : children(root)) {
-        for (const Node &window : children(program)) {
-            if (name(window) != windowName)
-                continue;
-            if (const auto control = findBelow(window, controlName, deepest))
-                return property(*control, QStringLiteral("Description"));
-        }
-    }
-    return std::nullopt;
+    std::optional<QString> text;
+    visitControls(windowName, controlName, 0, [&](const Node &control) {
+        text = property(control, QStringLiteral("Description"));
+        return true;
+    });
+    return text;
 }
 
 void AccessibleTree::collectNames(const Node &node, int depth, QStringList &names) const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace zandle::testing {
@@ -52,6 +53,11 @@ private:
     void collectNames(const Node &node, int depth, QStringList &names) const;
     std::optional<Node> findBelow(const Node &node, const QString &controlName, int depth) const;
     std::optional<QRect> extents(const Node &node) const;
+    // Visits the controls of that accessible name inside the top-level
+    // windows of that name, in order, until visit returns true; at most
+    // depth levels below each window (0: all of them).
+    void visitControls(const QString &windowName, const QString &controlName, int depth,
+                       const std::function<bool(const Node &)> &visit) const;
 
     QDBusConnection m_bus;
 };

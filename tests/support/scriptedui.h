@@ -3,6 +3,7 @@
 
 #include "fakedesktop.h"
 
+#include "core/vberror.h"
 #include "host/codeinsertion.h"
 #include "shell/settings.h"
 #include "shell/toolcontext.h"
@@ -87,6 +88,26 @@ public:
     void openOptions() override { ++optionsOpened; }
     void closeToolbox() override { ++closed; }
 };
+
+// A host caption source that gives the title, each of the first `failures`
+// asks failing first as a host that cannot answer yet does (error 68); the
+// fixture keeps the count and may set it in a test.
+inline std::function<QString()> failingCaption(const QString &title, int &failures)
+{
+    return [title, &failures] {
+        if (failures > 0) {
+            --failures;
+            throw VbError(err::deviceUnavailable);
+        }
+        return title;
+    };
+}
+
+// A text with the NULs in it that a C string would end at.
+template <std::size_t N> QString bytes(const char (&text)[N])
+{
+    return QString::fromUtf8(text, N - 1);
+}
 
 // The context a tool gets in the program, made of the fakes above: a test
 // fixture derives from it, sets the host caption source where the tool asks

@@ -43,13 +43,7 @@ protected:
     {
         settings.Name = QStringLiteral("Ada Lovelace");
         settings.Comment = 10;
-        caption = [this] {
-            if (captionFailures > 0) {
-                --captionFailures;
-                throw VbError(err::deviceUnavailable);
-            }
-            return hostTitle;
-        };
+        caption = zandle::testing::failingCaption(hostTitle, captionFailures);
         host =
             desktop.add({.title = hostTitle, .text = QStringLiteral("code\r\n"), .selection = {}});
     }

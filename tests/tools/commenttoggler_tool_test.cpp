@@ -11,26 +11,16 @@
 namespace {
 
 using namespace zandle;
+using zandle::testing::bytes;
 
 const QString hostTitle = QStringLiteral("Project1 - Microsoft Visual Basic [design]");
-
-template <std::size_t N> QString bytes(const char (&text)[N])
-{
-    return QString::fromUtf8(text, N - 1);
-}
 
 class CommentTogglerHandler : public ::testing::Test, protected zandle::testing::FakeToolContext
 {
 protected:
     void SetUp() override
     {
-        caption = [this] {
-            if (captionFailures > 0) {
-                --captionFailures;
-                throw VbError(err::deviceUnavailable);
-            }
-            return hostTitle;
-        };
+        caption = zandle::testing::failingCaption(hostTitle, captionFailures);
         host = desktop.add(
             {.title = hostTitle, .text = {}, .selection = QStringLiteral("x = 1\r\n' y = 2\r\n")});
     }

@@ -34,19 +34,9 @@ class DateStampHandler : public ::testing::Test, protected zandle::testing::Fake
 protected:
     void SetUp() override
     {
-        caption = [this] { return hostCaption(); };
+        caption = zandle::testing::failingCaption(hostTitle, captionFailures);
         QGuiApplication::clipboard()->setText(QStringLiteral("what was there"));
         host = desktop.add({.title = hostTitle, .text = QStringLiteral("code "), .selection = {}});
-    }
-
-    // HostCaption as the host gives it; a failure of its own first when set.
-    QString hostCaption()
-    {
-        if (captionFailures > 0) {
-            --captionFailures;
-            throw VbError(err::deviceUnavailable);
-        }
-        return hostTitle;
     }
 
     void click(MsgBoxAnswer confirm)

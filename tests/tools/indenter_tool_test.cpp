@@ -15,6 +15,7 @@
 namespace {
 
 using namespace zandle;
+using zandle::testing::bytes;
 
 const QString hostTitle = QStringLiteral("Project1 - Microsoft Visual Basic [design]");
 const QString procedure =
@@ -22,25 +23,13 @@ const QString procedure =
 const QString indented =
     QStringLiteral("Private Sub A()\r\nIf a Then\r\n  b = 1\r\nEnd If\r\nEnd Sub\r\n");
 
-// A text with the NULs in it that a C string would end at.
-template <std::size_t N> QString bytes(const char (&text)[N])
-{
-    return QString::fromUtf8(text, N - 1);
-}
-
 class AutoIndenterHandler : public ::testing::Test, protected zandle::testing::FakeToolContext
 {
 protected:
     void SetUp() override
     {
         settings.Indent = 2;
-        caption = [this] {
-            if (captionFailures > 0) {
-                --captionFailures;
-                throw VbError(err::deviceUnavailable);
-            }
-            return hostTitle;
-        };
+        caption = zandle::testing::failingCaption(hostTitle, captionFailures);
         // The fake host's Edit > Copy copies its selection: here the whole
         // text that Ctrl+Home and Ctrl+Shift+End select; its paste adds.
         host = desktop.add({.title = hostTitle, .text = {}, .selection = procedure});
