@@ -32,8 +32,14 @@ protected:
     }
 
     // Opens the builder from the toolbox; its window, or empty.
+    // The splash of the toolbox's opening closes on its own after a while,
+    // and a window manager may then hand the focus to another window of the
+    // add-in: the builder would reset at its next activation. The builder is
+    // opened once the splash has gone.
     static QString openBuilder()
     {
+        if (!waitUntil([] { return splashWindow().isEmpty(); }, 30s))
+            return {};
         if (!clickToolboxButton("cmdMessage"))
             return {};
         return waitForWindow(builderTitle);
@@ -58,9 +64,7 @@ TEST_F(MessageBoxBuilder, FinishPastesTheCodeAtTheCaretAndHidesTheWindow)
     const QString builder = openBuilder();
     ASSERT_FALSE(builder.isEmpty()) << "no message box builder";
     ASSERT_TRUE(typeInto(builder, "Message", "Hello there"));
-    // The splash of the toolbox's opening stays above every window for a
-    // while; the builder has drawn itself once it has handled the keys.
-    EXPECT_TRUE(waitUntil([] { return splashWindow().isEmpty(); }, 30s));
+    // The builder has drawn itself once it has handled the keys.
     ASSERT_TRUE(desktop->waitProcessed(builder.toULongLong(), 30s));
     saveScreenshot(builder, QStringLiteral("msgboxfrm"));
     ASSERT_TRUE(clickAt(placeOf(builderTitle, QStringLiteral("Finish"))));
