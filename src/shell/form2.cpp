@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 
 #include <optional>
 
@@ -47,9 +48,25 @@ template <typename Fn> std::function<void()> whileAlive(const QPointer<Form2> &s
     };
 }
 
+// A row of the lists a little taller than the text: the underscores of the
+// names (MB_ICONSTOP) sit below the font's descent in common faces and were
+// cut off at the row's bottom.
+class ListRow : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rheight() += 2;
+        return size;
+    }
+};
+
 QListWidget *makeList(const char *name, const char *accessibleName, QWidget *parent)
 {
     auto *list = new QListWidget(parent);
+    list->setItemDelegate(new ListRow(list));
     list->setObjectName(QLatin1String(name));
     list->setAccessibleName(QLatin1String(accessibleName));
     list->setSortingEnabled(true);
