@@ -60,19 +60,28 @@ std::vector<ListEntry> readConstants()
     return entries;
 }
 
-void BM_OpenConstantsList(benchmark::State &state)
+// Times fill on a shown list, emptied before each round out of the timing,
+// until the list is drawn.
+template <typename Fill> void timeFilling(benchmark::State &state, QListWidget &list, Fill fill)
 {
-    QListWidget list;
     list.show();
     for (auto _ : state) {
         state.PauseTiming();
         list.clear();
         QApplication::processEvents();
         state.ResumeTiming();
-        fillSorted(&list, readConstants());
-        list.setCurrentRow(0);
+        fill();
         QApplication::processEvents(); // the list is drawn
     }
+}
+
+void BM_OpenConstantsList(benchmark::State &state)
+{
+    QListWidget list;
+    timeFilling(state, list, [&] {
+        fillSorted(&list, readConstants());
+        list.setCurrentRow(0);
+    });
     if (list.count() != 6278)
         state.SkipWithError("the list is not filled");
 }
@@ -99,15 +108,7 @@ void BM_FillConstantsList(benchmark::State &state)
 {
     const std::vector<ListEntry> entries = readConstants();
     QListWidget list;
-    list.show();
-    for (auto _ : state) {
-        state.PauseTiming();
-        list.clear();
-        QApplication::processEvents();
-        state.ResumeTiming();
-        fillSorted(&list, entries);
-        QApplication::processEvents();
-    }
+    timeFilling(state, list, [&] { fillSorted(&list, entries); });
 }
 BENCHMARK(BM_FillConstantsList)->Unit(benchmark::kMillisecond);
 

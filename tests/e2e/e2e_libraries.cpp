@@ -4,108 +4,32 @@
 // typing in the constants list and Insert puts its text on the clipboard.
 // The constants file is the one in the program folder; where the build put
 // none there, the test writes a made-up one with the same constant first.
-#include "support/accessibletree.h"
-#include "support/hostsession.h"
-#include "support/xwindows.h"
+#include "toolboxflow.h"
 
 #include "core/profile.h"
 #include "libraries/snippets/snippet_store.h"
 #include "libraries/syntheticreference.h"
-#include "platform/desktop.h"
-#include "shell/toolboxbuttons.h"
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QPixmap>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QScreen>
 
-#include <X11/Xlib.h>
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 using namespace std::chrono_literals;
-using zandle::testing::Geometry;
-using zandle::testing::geometryOf;
-using zandle::testing::HostSession;
-using zandle::testing::waitUntil;
-using zandle::testing::windowsTitled;
-using zandle::testing::xdotool;
+using namespace zandle::testing;
 
 namespace {
-
-const QString zandleSays = QStringLiteral("The Zandle says...");
 
 std::filesystem::path programFolder()
 {
     return std::filesystem::path(qEnvironmentVariable("ZANDLE_PROGRAM_DIR").toStdString());
 }
 
-const zandle::testing::AccessibleTree &tree()
-{
-    static const zandle::testing::AccessibleTree accessible;
-    return accessible;
-}
-
 // How deep the toolbox's buttons are in its accessibility tree: the items
 // of a filled list, deeper down, are not walked to find one.
 constexpr int buttonDepth = 2;
-
-// The toolbox: the window titled "The Zandle" (as the splash is) that holds
-// the Exit button, in either of its layouts.
-QString toolboxWindow()
-{
-    const auto exit =
-        tree().find(QStringLiteral("The Zandle"), QStringLiteral("Exit"), buttonDepth);
-    if (!exit)
-        return {};
-    for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-        const Geometry g = geometryOf(window);
-        if (QRect(g.x, g.y, g.width, g.height).contains(exit->center()))
-            return window;
-    }
-    return {};
-}
-
-// A control or list entry of the toolbox by its accessible name.
-std::optional<QRect> placeInToolbox(const QString &name,
-                                    std::chrono::milliseconds bound = std::chrono::seconds(30),
-                                    int depth = 0)
-{
-    std::optional<QRect> place;
-    waitUntil(
-        [&] {
-            place = tree().find(QStringLiteral("The Zandle"), name, depth);
-            return place.has_value();
-        },
-        bound);
-    return place;
-}
-
-void clickAt(const QRect &place, int clicks = 1)
-{
-    xdotool({QStringLiteral("mousemove"), QString::number(place.center().x()),
-             QString::number(place.center().y()), QStringLiteral("click"),
-             QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
-             QStringLiteral("80"), QStringLiteral("1")});
-}
-
-bool clickToolboxButton(const char *controlName)
-{
-    const auto button = zandle::shell::toolboxButtonNamed(controlName);
-    if (!button)
-        return false;
-    const auto place =
-        placeInToolbox(QString::fromLatin1(zandle::shell::toolboxButton(*button).tag),
-                       std::chrono::seconds(30), buttonDepth);
-    if (!place)
-        return false;
-    clickAt(*place);
-    return true;
-}
 
 // A snippet's list entry: its name as stored, 60 characters.
 QString entryName(const char *name)
@@ -128,65 +52,29 @@ bool isStored(const char *name)
     return std::find(names.begin(), names.end(), QString::fromLatin1(name)) != names.end();
 }
 
-void closeAsTheCloseBoxDoes(const QString &window)
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window.toULong();
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XCloseDisplay(display);
-}
-
-void saveScreenshot(const QString &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZANDLE_SCREENSHOT_DIR");
-    if (folder.isEmpty() || window.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong());
-    picture.save(folder + QLatin1Char('/') + name + QLatin1String(".png"));
-}
-
-class Libraries : public ::testing::Test
+class Libraries : public ToolboxTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(zandle::testing::AccessibleTree::switchOn()) << "no accessibility bus";
-        desktop = zandle::platform::makeX11Desktop().release();
-        ASSERT_TRUE(desktop);
+        ToolboxTest::SetUpTestSuite();
+        if (::testing::Test::HasFatalFailure())
+            return;
         // Made up where the program folder holds no constants file.
         const auto constants = programFolder() / "32bitconst.00_";
         if (!std::filesystem::exists(constants))
             zandle::testing::writeSyntheticReference(programFolder(),
                                                      zandle::libraries::ReferenceKind::Constants);
     }
-    static void TearDownTestSuite()
-    {
-        delete session;
-        session = nullptr;
-        delete desktop;
-        desktop = nullptr;
-    }
 
     // A host with the add-in loaded, no box waiting, and a toolbox made
     // afresh, so that its lists are read from the files again.
     void SetUp() override
     {
-        if (!session || session->process().state() != QProcess::Running ||
-            !session->menuCaptions().contains(QStringLiteral("The &Zandle")))
-            startSession();
+        startSessionIfGone();
         if (HasFatalFailure())
             return;
-        for (const QString &box : windowsTitled(zandleSays))
-            closeAsTheCloseBoxDoes(box);
+        closeWindowsTitled({zandleSays});
         ASSERT_TRUE(waitUntil([] { return windowsTitled(zandleSays).isEmpty(); }));
         ASSERT_TRUE(
             zandle::profile::writeString(programFolder() / "ZANDLE.INI", "ZANDLE", "Delete", "")
@@ -196,47 +84,62 @@ protected:
             ASSERT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }));
         }
         chooseMenuItem();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); })) << "no toolbox";
     }
 
-    static void startSession()
+    // The toolbox: the window titled "The Zandle" (as the splash is) that
+    // holds the Exit button, in either of its layouts.
+    static QString toolboxWindow()
     {
-        delete session;
-        session = nullptr;
-        ASSERT_TRUE(waitUntil([] {
-            return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector"));
-        }));
-        session = new HostSession;
-        ASSERT_TRUE(session->start({QStringLiteral("TheZandle.Connector=1")}));
-        ASSERT_TRUE(waitUntil(
-            [] { return session->menuCaptions().contains(QStringLiteral("The &Zandle")); }));
+        const auto exit = accessibleTree().find(QStringLiteral("The Zandle"),
+                                                QStringLiteral("Exit"), buttonDepth);
+        if (!exit)
+            return {};
+        for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
+            const Geometry g = geometryOf(window);
+            if (QRect(g.x, g.y, g.width, g.height).contains(exit->center()))
+                return window;
+        }
+        return {};
     }
 
-    static void chooseMenuItem()
+    // A control or list entry of the toolbox by its accessible name, at
+    // most depth levels down (0: at any depth).
+    static std::optional<QRect> placeInToolbox(const QString &name,
+                                               std::chrono::milliseconds bound = flowBound(),
+                                               int depth = 0)
     {
-        const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
-        ASSERT_TRUE(host);
-        ASSERT_TRUE(desktop->activate(*host, 30s));
-        desktop->sendKeys(zandle::keys::parse("%a"));
-        desktop->waitProcessed(*host, 30s);
-        desktop->sendKeys(zandle::keys::parse("z"));
-        desktop->waitProcessed(*host, 30s);
+        std::optional<QRect> place;
+        waitUntil(
+            [&] {
+                place = accessibleTree().find(QStringLiteral("The Zandle"), name, depth);
+                return place.has_value();
+            },
+            bound);
+        return place;
     }
 
-    // Types keys into the window titled "The Zandle says..." (a message
-    // box, the notice or the name window) and waits until it is gone.
-    static bool answerBox(const char *keys)
+    // Clicks a toolbox button, found by its tag no deeper than the buttons
+    // are; false when the toolbox shows no button of that control name.
+    static bool clickToolboxButton(const char *controlName)
     {
-        QString box;
-        if (!waitUntil([&] {
-                box = windowsTitled(zandleSays).value(0);
-                return !box.isEmpty();
-            }))
+        const auto button = zandle::shell::toolboxButtonNamed(controlName);
+        if (!button)
             return false;
-        if (!desktop->activate(box.toULongLong(), 30s))
-            return false;
-        desktop->sendKeys(zandle::keys::parse(keys));
-        return waitUntil([&] { return !windowsTitled(zandleSays).contains(box); });
+        return clickAt(
+            placeInToolbox(QString::fromLatin1(zandle::shell::toolboxButton(*button).tag),
+                           flowBound(), buttonDepth));
+    }
+
+    // Double-clicks the middle of the place with the left button.
+    static void doubleClickAt(const QRect &place)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(place.center().x()),
+                 QString::number(place.center().y()), QStringLiteral("click"),
+                 QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                 QStringLiteral("80"), QStringLiteral("1")});
     }
 
     // Clicks into the toolbox's search box and types there.
@@ -246,7 +149,7 @@ protected:
         const auto box = placeInToolbox(QStringLiteral("Search"), 30s, buttonDepth);
         if (toolbox.isEmpty() || !box)
             return false;
-        clickAt(*box);
+        clickAt(box);
         if (!desktop->activate(toolbox.toULongLong(), 30s))
             return false;
         desktop->sendKeys(zandle::keys::parse(text));
@@ -255,9 +158,6 @@ protected:
         desktop->waitProcessed(toolbox.toULongLong(), 30s);
         return true;
     }
-
-    static inline HostSession *session = nullptr;
-    static inline zandle::platform::Desktop *desktop = nullptr;
 };
 
 TEST_F(Libraries, AConstantFoundByTypingIsInsertedOntoTheClipboard)
@@ -313,7 +213,7 @@ TEST_F(Libraries, AClippedSnippetIsFoundInsertedMarkedAndGoneAfterExit)
     // Marked by a double-click on its entry: Yes, then OK.
     const auto entry = placeInToolbox(entryName("E2E drop"));
     ASSERT_TRUE(entry);
-    clickAt(*entry, 2);
+    doubleClickAt(*entry);
     ASSERT_TRUE(answerBox("~"));
     ASSERT_TRUE(answerBox("~"));
     const std::string marks =

@@ -1,24 +1,15 @@
 // Fuzzes the reading of the Delete value: every mark taken is a record
 // number from 1 to 32767 that stands in the value followed by a comma, and
 // marking one more record keeps every earlier mark and adds exactly one.
+#include "fuzzcheck.h"
+
 #include "libraries/snippets/delete_marks.h"
 
 #include "core/ansi.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

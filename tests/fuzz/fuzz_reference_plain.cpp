@@ -1,22 +1,13 @@
 // Fuzzes the reading of plain (uncompressed) reference data: names and texts
 // of every record that the data holds fit their widths, a record past the
 // data is refused, and data without the signature passes as it is.
+#include "fuzzcheck.h"
+
 #include "libraries/references/reference_file.h"
 #include "libraries/references/szdd.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

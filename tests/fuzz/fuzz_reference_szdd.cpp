@@ -1,22 +1,13 @@
 // Fuzzes the SZDD expansion with arbitrary compressed data behind the
 // signature: no crash, no read outside the input, no more output than the
 // header announces, and the records of whatever expands read within it.
+#include "fuzzcheck.h"
+
 #include "libraries/references/reference_file.h"
 #include "libraries/references/szdd.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -2,22 +2,13 @@
 // of any length reads, writes back to 2108 bytes and keeps its name and code
 // through a second round, and the record count never names a record past
 // the rounded end of the data.
+#include "fuzzcheck.h"
+
 #include "libraries/snippets/snippet_record.h"
 #include "libraries/snippets/snippet_store.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

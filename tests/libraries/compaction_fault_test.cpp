@@ -20,6 +20,7 @@ namespace {
 
 using namespace zandle;
 using namespace zandle::libraries;
+using zandle::testing::readBytes;
 using zandle::testing::TempFolder;
 
 enum class Fault
@@ -102,15 +103,6 @@ private:
     bool m_hit = false;
     bool m_full = false;
 };
-
-std::string fileBytes(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
 
 class CompactionFault : public ::testing::TestWithParam<Fault>
 {
@@ -199,7 +191,7 @@ TEST_P(CompactionFault, EveryInterruptionLeavesTheOldOrTheNewStoreWhole)
         prepare(folder);
         ASSERT_FALSE(HasFatalFailure());
         const bool interrupted = interruptAt(folder, n);
-        const std::string store = fileBytes(folder / "code.dat");
+        const std::string store = readBytes(folder / "code.dat");
         const std::string marks = marksIn(folder);
         if (store == newStore) {
             // The new numbering never meets the old marks.
@@ -211,7 +203,7 @@ TEST_P(CompactionFault, EveryInterruptionLeavesTheOldOrTheNewStoreWhole)
             // With its marks kept, the next Exit compacts the store.
             if (!marks.empty()) {
                 compact(folder, StoreFiles::system(), nullptr);
-                EXPECT_TRUE(fileBytes(folder / "code.dat") == newStore) << "call " << n;
+                EXPECT_TRUE(readBytes(folder / "code.dat") == newStore) << "call " << n;
             }
         }
         if (!interrupted) {

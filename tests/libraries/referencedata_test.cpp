@@ -1,11 +1,13 @@
 // Checks of the shipped reference files: their record counts and layout, and
 // that every record holds a well-formed declaration of its kind.
-#include "libraries/szddexpand.h"
-#include "support/tempfolder.h"
+#include "libraries/references/szdd.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -64,23 +66,28 @@ bool reservedWord(const std::string &name)
     return words.count(upper(name)) != 0;
 }
 
-// The records of one shipped file, expanded with libmspack. Fails the test
-// when the file is missing, cannot be expanded or is not a whole number of
-// records.
+// The records of one shipped file, expanded as the toolbox expands it. Fails
+// the test when the file is missing, is not compressed, cannot be expanded
+// or is not a whole number of records.
 std::vector<Record> readRecords(const FileLayout &layout)
 {
-    zandle::testing::TempFolder scratch;
-    const auto bytes = zandle::test::expandSzdd(
-        std::filesystem::path(ZANDLE_REFERENCE_DIR) / layout.file, scratch / "expanded");
     std::vector<Record> records;
-    EXPECT_TRUE(bytes.has_value()) << layout.file << " cannot be expanded";
-    if (!bytes)
+    std::ifstream in(std::filesystem::path(ZANDLE_REFERENCE_DIR) / layout.file, std::ios::binary);
+    EXPECT_TRUE(in) << layout.file << " cannot be read";
+    if (!in)
         return records;
-    EXPECT_EQ(bytes->size(), layout.count * layout.length) << layout.file;
-    for (std::size_t at = 0; at + layout.length <= bytes->size(); at += layout.length) {
-        const std::string name = trimRight(bytes->substr(at, layout.nameWidth));
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(zandle::libraries::hasSzddSignature(file)) << layout.file << " is not compressed";
+    const auto expansion = zandle::libraries::expandSzdd(file);
+    EXPECT_TRUE(expansion.ok) << layout.file << " cannot be expanded: " << expansion.error;
+    if (!expansion.ok)
+        return records;
+    const std::string &bytes = expansion.bytes;
+    EXPECT_EQ(bytes.size(), layout.count * layout.length) << layout.file;
+    for (std::size_t at = 0; at + layout.length <= bytes.size(); at += layout.length) {
+        const std::string name = trimRight(bytes.substr(at, layout.nameWidth));
         const std::string text =
-            trimRight(bytes->substr(at + layout.nameWidth, layout.length - layout.nameWidth));
+            trimRight(bytes.substr(at + layout.nameWidth, layout.length - layout.nameWidth));
         records.push_back({name, text, records.size() + 1});
     }
     return records;

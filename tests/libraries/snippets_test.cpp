@@ -15,16 +15,8 @@ namespace {
 
 using namespace zandle;
 using namespace zandle::libraries;
+using zandle::testing::readBytes;
 using zandle::testing::TempFolder;
-
-std::string fileBytes(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
 
 QString name(int n)
 {
@@ -187,14 +179,14 @@ TEST_F(Compaction, FiveFiveNineRemovesFiveAndNineAndRenumbersTheRest)
 
 TEST_F(Compaction, MarksThatNameNoRecordLeaveTheStoreUntouchedAndAreCleared)
 {
-    const std::string before = fileBytes(store.file());
+    const std::string before = readBytes(store.file());
     const auto modified = std::filesystem::last_write_time(store.file());
     for (const char *value : {"13,", "", "x,0,", "40000,"}) {
         marksCleared = 0;
         EXPECT_EQ(compact(value).removed, 0) << value;
         EXPECT_EQ(marksCleared, 1) << value;
     }
-    EXPECT_EQ(fileBytes(store.file()), before);
+    EXPECT_EQ(readBytes(store.file()), before);
     EXPECT_EQ(std::filesystem::last_write_time(store.file()), modified);
     EXPECT_FALSE(std::filesystem::exists(store.compactionFile()));
 }
@@ -220,9 +212,9 @@ TEST_F(Compaction, MarkingEveryRecordLeavesAnEmptyStore)
 
 TEST_F(Compaction, MarksThatCannotBeClearedLeaveTheOldStore)
 {
-    const std::string before = fileBytes(store.file());
+    const std::string before = readBytes(store.file());
     EXPECT_VB_ERROR(store.compact({3}, [] { return false; }), 70);
-    EXPECT_EQ(fileBytes(store.file()), before);
+    EXPECT_EQ(readBytes(store.file()), before);
 }
 
 } // namespace

@@ -25,18 +25,6 @@ std::filesystem::path toPath(const QString &folder)
     return std::filesystem::path(QFile::encodeName(folder).toStdString());
 }
 
-// The Windows meaning of "blanks": character 32 only.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 ListSearch::List searchable(QListWidget *list)
 {
     return {[list] { return list->count(); }, [list](int i) { return list->item(i)->text(); },
@@ -199,7 +187,7 @@ void InsertTool::click()
             return fetched ? Flow::Next : Flow::End;
         })
         .step([&] { insertion.clearClipboard(); })
-        .step([&] { insertion.putOnClipboard(trimBlanks(text)); })
+        .step([&] { insertion.putOnClipboard(trimBlanks(text).toString()); })
         .step([this] { m_context.ui().setNormalPointer(); })
         .step([this] {
             m_context.notice(QStringLiteral(

@@ -5,8 +5,6 @@
 
 namespace zandle::libraries {
 
-namespace {
-
 QStringView trimBlanks(QStringView text)
 {
     qsizetype first = 0;
@@ -17,6 +15,8 @@ QStringView trimBlanks(QStringView text)
         --last;
     return text.mid(first, last - first);
 }
+
+namespace {
 
 int compareCodes(QStringView a, QStringView b)
 {

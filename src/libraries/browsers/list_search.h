@@ -9,6 +9,10 @@
 
 namespace zandle::libraries {
 
+// The text without the blanks at either end, in the Windows meaning of
+// "blanks": character 32 only.
+QStringView trimBlanks(QStringView text);
+
 // The order of the browsers' lists: the upper-cased texts compared by
 // character codes, the comparison the search makes, so that its bisection
 // never passes an entry by. Ties keep their record order (the caller's).
