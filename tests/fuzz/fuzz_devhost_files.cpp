@@ -10,6 +10,7 @@
 #include "devhost/projectfile.h"
 
 #include "core/ansi.h"
+#include "fuzzcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,15 +25,6 @@
 namespace {
 
 using namespace devhost;
-
-// Stops at a broken rule, saying which.
-void check(bool condition, unsigned line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %u\n", line);
-    std::abort();
-}
 
 QString text(std::string_view bytes)
 {

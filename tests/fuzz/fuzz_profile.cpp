@@ -4,6 +4,7 @@
 // line byte for byte. It drives the rules on text in memory; the file layer
 // around them (reading, atomic replacing) has tests of its own.
 #include "core/profile.h"
+#include "fuzzcheck.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,12 +15,6 @@
 namespace {
 
 using namespace zandle::profile::text;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // Lines with their line ends (CR LF, LF or a lone CR); the last may have none.
 std::vector<std::string> lines(std::string_view bytes)

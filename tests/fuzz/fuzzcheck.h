@@ -2,14 +2,18 @@
 // so that libFuzzer keeps the input that broke it.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-inline void check(bool condition)
+// Stops at a broken rule, saying which line of the target holds it.
+inline void check(bool condition, unsigned line = __builtin_LINE())
 {
-    if (!condition)
-        std::abort();
+    if (condition)
+        return;
+    std::fprintf(stderr, "check failed at line %u\n", line);
+    std::abort();
 }
 
 } // namespace
