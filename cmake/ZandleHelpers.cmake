@@ -68,7 +68,9 @@ function(zandle_add_session_test name)
     add_test(NAME ${name} COMMAND ${session} ${ARG_OPTIONS} ${CMAKE_BINARY_DIR} $<TARGET_FILE:${name}>)
     list(APPEND tests ${name})
   endif()
-  set_tests_properties(${tests} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+  # A whole session on a machine busy with other work can take minutes; the
+  # bound only ends a test that hangs.
+  set_tests_properties(${tests} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600)
 endfunction()
 
 # Where the tests under X save their screenshots: build/screenshots of the
