@@ -138,15 +138,18 @@ void CodeInsertion::pasteIntoCodeWindow(const QString &text, const QString &keys
     sendKeys(keystrokes, Expect::ClipboardFetched);
 }
 
+CodeInsertion::Expect CodeInsertion::expectationOf(const QString &keystrokes)
+{
+    return keystrokes.contains(QLatin1String("%(EC)")) ? Expect::ClipboardChanged : Expect::Nothing;
+}
+
 QString CodeInsertion::copyFromCodeWindow(const QStringList &keystrokeList)
 {
     refreshHostCaption();
     activateHostWindow();
     clearClipboard();
-    for (const QString &keystrokes : keystrokeList) {
-        const bool copies = keystrokes.contains(QLatin1String("%(EC)"));
-        sendKeys(keystrokes, copies ? Expect::ClipboardChanged : Expect::Nothing);
-    }
+    for (const QString &keystrokes : keystrokeList)
+        sendKeys(keystrokes, expectationOf(keystrokes));
     return clipboardText();
 }
 

@@ -70,6 +70,10 @@ public:
     // The clipboard's plain text, empty when it holds none.
     QString clipboardText() const;
 
+    // What a keystroke text of the copy lists makes the host do: Edit > Copy
+    // changes the clipboard, moving the caret does nothing to it.
+    static Expect expectationOf(const QString &keystrokes);
+
     // Sends a keystroke text to the activated host window and returns once
     // the host has handled it.
     void sendKeys(const QString &keystrokes, Expect expect = Expect::Nothing);

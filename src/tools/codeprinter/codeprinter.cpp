@@ -41,13 +41,10 @@ void CodePrinter::click()
         .step([&] { insertion.refreshHostCaption(); })
         .step([&] { insertion.activateHostWindow(); })
         .step([&] { insertion.clearClipboard(); });
-    for (const QString &keys : host::CodeInsertion::wholeTextCopyKeys) {
-        const bool copies = keys.contains(QLatin1String("%(EC)"));
-        steps.step([&insertion, keys, copies] {
-            insertion.sendKeys(keys, copies ? host::CodeInsertion::Expect::ClipboardChanged
-                                            : host::CodeInsertion::Expect::Nothing);
+    for (const QString &keys : host::CodeInsertion::wholeTextCopyKeys)
+        steps.step([&insertion, keys] {
+            insertion.sendKeys(keys, host::CodeInsertion::expectationOf(keys));
         });
-    }
     steps.step([&] { code = insertion.clipboardText(); })
         .stepOrEnd([&] {
             if (!code.isEmpty())

@@ -23,8 +23,8 @@ void CommentToggler::click()
         .step([&] { insertion.clearClipboard(); })
         .step([&] {
             // Only Edit > Copy: the selection is exactly what the programmer made.
-            insertion.sendKeys(CodeInsertion::selectionCopyKeys.front(),
-                               CodeInsertion::Expect::ClipboardChanged);
+            const QString &copy = CodeInsertion::selectionCopyKeys.front();
+            insertion.sendKeys(copy, CodeInsertion::expectationOf(copy));
         })
         .step([&] { selected = insertion.clipboardText(); })
         .stepOrEnd([&] {

@@ -21,13 +21,9 @@ void AutoIndenter::click()
         .step([&] { insertion.activateHostWindow(); })
         .step([&] { insertion.clearClipboard(); });
     // Ctrl+Home, Ctrl+Shift+End, Edit > Copy: each a step of its own.
-    for (const QString &keys : CodeInsertion::wholeTextCopyKeys) {
-        const bool copies = keys == CodeInsertion::wholeTextCopyKeys.back();
-        steps.step([&insertion, keys, copies] {
-            insertion.sendKeys(keys, copies ? CodeInsertion::Expect::ClipboardChanged
-                                            : CodeInsertion::Expect::Nothing);
-        });
-    }
+    for (const QString &keys : CodeInsertion::wholeTextCopyKeys)
+        steps.step(
+            [&insertion, keys] { insertion.sendKeys(keys, CodeInsertion::expectationOf(keys)); });
     steps.step([&] { captured = insertion.clipboardText(); })
         .stepOrEnd([&] {
             const IndentResult result = autoIndent(captured, m_context.settings().Indent);
