@@ -25,14 +25,11 @@ constexpr int firstValueLabel = 10;
 
 } // namespace
 
-Inspector::Inspector(shell::ToolContext &context)
-    : Inspector(context, platform::makeX11WindowQuery())
-{
-}
+Inspector::Inspector(shell::ToolContext &context) : Inspector(context, nullptr) {}
 
 Inspector::Inspector(shell::ToolContext &context, std::unique_ptr<platform::WindowQuery> windows,
                      std::chrono::milliseconds every)
-    : m_context(context), m_windows(windows ? std::move(windows) : std::make_unique<NoWindows>())
+    : m_context(context), m_windows(std::move(windows))
 {
     m_timer.setInterval(every);
     m_timer.setTimerType(Qt::CoarseTimer);
@@ -40,6 +37,15 @@ Inspector::Inspector(shell::ToolContext &context, std::unique_ptr<platform::Wind
 }
 
 Inspector::~Inspector() = default;
+
+platform::WindowQuery &Inspector::windows()
+{
+    if (!m_windows)
+        m_windows = platform::makeX11WindowQuery();
+    if (!m_windows)
+        m_windows = std::make_unique<NoWindows>();
+    return *m_windows;
+}
 
 void Inspector::click()
 {
@@ -69,7 +75,7 @@ void Inspector::update()
     m_updating = true;
     InspectorValues values;
     StepRunner steps;
-    steps.step([&] { values = inspectWindowUnderPointer(*m_windows); }).step([&] {
+    steps.step([&] { values = inspectWindowUnderPointer(windows()); }).step([&] {
         for (int row = 0; row < 9; ++row) {
             QLabel *label = toolbox.inspectorLabel(firstValueLabel + row);
             const QString &text = values.text[static_cast<std::size_t>(row)];

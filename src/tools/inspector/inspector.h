@@ -32,6 +32,8 @@ public:
     // keeping a processor busy.
     static constexpr std::chrono::milliseconds interval{25};
 
+    // The X server's windows, queried through a connection of its own that
+    // is opened at the first update, not when the program starts.
     explicit Inspector(shell::ToolContext &context);
     Inspector(shell::ToolContext &context, std::unique_ptr<platform::WindowQuery> windows,
               std::chrono::milliseconds every = interval);
@@ -45,8 +47,10 @@ public:
     void update();
 
 private:
+    platform::WindowQuery &windows();
+
     shell::ToolContext &m_context;
-    std::unique_ptr<platform::WindowQuery> m_windows;
+    std::unique_ptr<platform::WindowQuery> m_windows; // null until the first update
     QTimer m_timer;
     bool m_updating = false;
 };
