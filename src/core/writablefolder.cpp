@@ -1,6 +1,8 @@
 // The program folder when it can be written, else the user's own folders.
 #include "writablefolder.h"
 
+#include <QFile>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -55,6 +57,11 @@ std::filesystem::path writableFolder(const std::filesystem::path &programFolder,
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return folder;
+}
+
+std::filesystem::path toPath(const QString &folder)
+{
+    return std::filesystem::path(QFile::encodeName(folder).toStdString());
 }
 
 } // namespace zandle

@@ -2,6 +2,8 @@
 // the user's own folders when the program folder cannot be written.
 #pragma once
 
+#include <QString>
+
 #include <filesystem>
 
 namespace zandle {
@@ -27,5 +29,9 @@ std::filesystem::path userFolder(WrittenFile kind);
 // files where the last one left them. Files left in a read-only program
 // folder are not looked at.
 std::filesystem::path writableFolder(const std::filesystem::path &programFolder, WrittenFile kind);
+
+// A folder named by Qt as the file system names it (in the local 8-bit
+// encoding of file names).
+std::filesystem::path toPath(const QString &folder);
 
 } // namespace zandle

@@ -22,15 +22,6 @@
 
 namespace zandle::shell {
 
-namespace {
-
-std::filesystem::path toPath(const QString &folder)
-{
-    return std::filesystem::path(QFile::encodeName(folder).toStdString());
-}
-
-} // namespace
-
 StartUp::StartUp(const QString &programFolder, QObject *parent)
     : QObject(parent), m_store(writableFolder(toPath(programFolder), WrittenFile::Settings))
 {

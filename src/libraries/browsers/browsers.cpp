@@ -3,6 +3,7 @@
 
 #include "listentries.h"
 #include "core/vberror.h"
+#include "core/writablefolder.h"
 #include "host/codeinsertion.h"
 #include "platform/beep.h"
 #include "shell/form2.h"
@@ -19,11 +20,6 @@
 namespace zandle::libraries {
 
 namespace {
-
-std::filesystem::path toPath(const QString &folder)
-{
-    return std::filesystem::path(QFile::encodeName(folder).toStdString());
-}
 
 ListSearch::List searchable(QListWidget *list)
 {

@@ -252,15 +252,6 @@ SnippetStore::Compaction SnippetStore::compact(const std::vector<int> &marks,
     return {count - removed, removed};
 }
 
-namespace {
-
-std::filesystem::path toPath(const QString &folder)
-{
-    return std::filesystem::path(QFile::encodeName(folder).toStdString());
-}
-
-} // namespace
-
 std::filesystem::path snippetStoreFolder(const QString &programFolder)
 {
     return writableFolder(toPath(programFolder), WrittenFile::Data);
