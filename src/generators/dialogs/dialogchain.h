@@ -58,6 +58,14 @@ public:
     virtual void closeAllDialogWindows() = 0;
 };
 
+// The place text of a handler of a window of the chain:
+// " ocurred in the FontFrm Command1 module".
+inline QString placeText(const char *window, const char *control)
+{
+    return QStringLiteral(" ocurred in the %1 %2 module")
+        .arg(QLatin1String(window), QLatin1String(control));
+}
+
 // Makes a builder window, placed and with its start values (its Load
 // steps). The chain owns it: hiding keeps its entries, closing destroys it.
 std::unique_ptr<QWidget> makeBuilderWindow(Builder builder, DialogChain &chain);

@@ -236,8 +236,7 @@ bool BuilderWindow::eventFilter(QObject *watched, QEvent *event)
 
 void BuilderWindow::run(const StepRunner &steps, const char *control)
 {
-    m_chain.context().run(steps, QStringLiteral(" ocurred in the %1 %2 module")
-                                     .arg(QLatin1String(m_look.name), QLatin1String(control)));
+    m_chain.context().run(steps, placeText(m_look.name, control));
 }
 
 bool BuilderWindow::refused(const std::optional<Refusal> &refusal)

@@ -25,14 +25,6 @@ const QString reminder = QStringLiteral(
 
 constexpr int okCancelStyle = msgBoxStyleValue({.buttons = MsgBoxButtons::OKCancel});
 
-// The place text of a handler of a chain window, in the form of the others:
-// " ocurred in the FontFrm Command1 module".
-QString placeText(const char *window, const char *control)
-{
-    return QStringLiteral(" ocurred in the %1 %2 module")
-        .arg(QLatin1String(window), QLatin1String(control));
-}
-
 void bringForward(QWidget *window)
 {
     window->show();
