@@ -5,7 +5,6 @@
 #include "core/profile.h"
 #include "core/regularfile.h"
 
-
 #include <algorithm>
 
 namespace devhost {

@@ -265,9 +265,9 @@ FileBytes readFile(const std::filesystem::path &path)
     std::optional<std::string> bytes = file.readAll(maxProfileBytes);
     if (!bytes) {
         result.status = ReadStatus::Unreadable;
-        result.error = file.error() == EFBIG ? "it is too large for a settings file"
-                                             : std::string("it cannot be read (") +
-                                                   std::strerror(file.error()) + ")";
+        result.error = file.error() == EFBIG
+                           ? "it is too large for a settings file"
+                           : std::string("it cannot be read (") + std::strerror(file.error()) + ")";
         return result;
     }
     result.status = ReadStatus::Ok;

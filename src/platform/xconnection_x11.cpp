@@ -191,10 +191,9 @@ QString XConnection::title(Window window, long maxLongs)
     };
     {
         Read read;
-        const int status =
-            XGetWindowProperty(m_display, window, m_atoms.netWmName, 0, maxLongs, False,
-                               m_atoms.utf8String, &read.type, &read.format, &read.count,
-                               &read.after, &read.data);
+        const int status = XGetWindowProperty(m_display, window, m_atoms.netWmName, 0, maxLongs,
+                                              False, m_atoms.utf8String, &read.type, &read.format,
+                                              &read.count, &read.after, &read.data);
         if (status == Success && read.type == m_atoms.utf8String && read.format == 8)
             return read.isText() ? utf8(read) : QString();
     }

@@ -88,8 +88,8 @@ const std::vector<Reader> &readers()
              zandle::testing::writeBytes(
                  folder / "code.dat",
                  SnippetRecord::make(QStringLiteral("a"), QStringLiteral("b")).bytes());
-             const std::string error = vbErrorOf(
-                 [&] { SnippetStore(folder).compact({1}, [] { return true; }); });
+             const std::string error =
+                 vbErrorOf([&] { SnippetStore(folder).compact({1}, [] { return true; }); });
              EXPECT_EQ(std::filesystem::file_size(folder / "code.dat"),
                        std::uintmax_t{SnippetRecord::length});
              return error;
@@ -157,13 +157,13 @@ TEST_P(AddInReader, RefusesWhatIsNoFileWithoutBlocking)
     EXPECT_FALSE(std::filesystem::exists(folder / "not-there"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SpecialFiles, AddInReader,
-    ::testing::Combine(::testing::ValuesIn(readers()),
-                       ::testing::ValuesIn(zandle::testing::specialFiles())),
-    [](const auto &row) {
-        return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(SpecialFiles, AddInReader,
+                         ::testing::Combine(::testing::ValuesIn(readers()),
+                                            ::testing::ValuesIn(zandle::testing::specialFiles())),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
 
 // The peak memory of this process so far, in kilobytes.
 long peakKilobytes()

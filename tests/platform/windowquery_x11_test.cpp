@@ -220,7 +220,7 @@ struct LongTitle
     const char *name;
     const char *property; // the title is set on this property alone
     const char *type;
-    const char *unit;     // repeated to make a title of some megabytes
+    const char *unit; // repeated to make a title of some megabytes
 };
 
 class WindowQueryLongTitle : public WindowQueryX11, public ::testing::WithParamInterface<LongTitle>

@@ -46,9 +46,7 @@ inline const std::vector<SpecialFile> &specialFiles()
              std::filesystem::create_symlink(at.filename(), at.string() + ".other");
          }},
         {"DanglingLink", "which does not exist",
-         [](const std::filesystem::path &at) {
-             std::filesystem::create_symlink("not-there", at);
-         }},
+         [](const std::filesystem::path &at) { std::filesystem::create_symlink("not-there", at); }},
     };
     return rows;
 }
@@ -63,8 +61,8 @@ public:
         : m_thread([this, what = std::move(what), bound] {
               std::unique_lock<std::mutex> lock(m_mutex);
               if (!m_done.wait_for(lock, bound, [this] { return m_disarmed; })) {
-                  std::fprintf(stderr, "BLOCKED: %s did not return within %lld s\n",
-                               what.c_str(), static_cast<long long>(bound.count()));
+                  std::fprintf(stderr, "BLOCKED: %s did not return within %lld s\n", what.c_str(),
+                               static_cast<long long>(bound.count()));
                   std::fflush(stderr);
                   std::_Exit(3);
               }

@@ -127,8 +127,8 @@ ReferenceFile::ReferenceFile(const std::filesystem::path &file, const ReferenceL
             failFile(layout.fileName, "it is too large (" + std::to_string(in.size()) +
                                           " bytes, where a reference file has at most " +
                                           std::to_string(maxFileBytes) + ")");
-        failFile(layout.fileName, std::string("reading it failed (") +
-                                      std::strerror(in.error()) + ")");
+        failFile(layout.fileName,
+                 std::string("reading it failed (") + std::strerror(in.error()) + ")");
     }
     const std::string bytes = std::move(*read);
     Expansion expansion = expandSzdd(bytes);
