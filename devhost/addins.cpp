@@ -3,8 +3,7 @@
 
 #include "core/ansi.h"
 #include "core/profile.h"
-
-#include <QFile>
+#include "core/regularfile.h"
 
 #include <algorithm>
 
@@ -65,16 +64,15 @@ QString AddIns::refresh(std::vector<zandle::profile::KeyValue> &keys)
 {
     QString problem;
     const QString path = pathText(m_iniFile);
-    QFile file(path);
     keys.clear();
-    if (!file.exists()) {
+    const zandle::RegularFile file = zandle::RegularFile::open(m_iniFile);
+    if (file.kind() == zandle::FileKind::Missing) {
         problem = tr("VB.INI was not found in %1, so there are no add-ins to list.")
                       .arg(pathText(m_iniFile.parent_path()));
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        problem = tr("VB.INI (%1) cannot be read: %2. No add-ins are listed.")
-                      .arg(path, file.errorString());
+    } else if (!file) {
+        problem = tr("VB.INI (%1) cannot be read: it %2. No add-ins are listed.")
+                      .arg(path, QString::fromStdString(file.problem()));
     } else {
-        file.close();
         keys = zandle::profile::readSection(m_iniFile, section);
     }
     // One pass over the file's keys and one over the add-ins known before,

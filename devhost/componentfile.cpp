@@ -4,12 +4,15 @@
 #include "devhost/linebreaks.h"
 
 #include "core/ansi.h"
+#include "core/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace devhost::componentfile {
@@ -279,35 +282,34 @@ QString format(const Component &component)
 
 std::optional<QString> readAnsiFile(const QString &path, qint64 maxBytes, QString *error)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    zandle::RegularFile file = zandle::RegularFile::open(QFile::encodeName(path).toStdString());
+    if (file.kind() == zandle::FileKind::Missing) {
         *error = QStringLiteral("%1 was not found").arg(path);
         return std::nullopt;
     }
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+    if (!file) {
+        *error = QStringLiteral("%1 cannot be read: it %2")
+                     .arg(path, QString::fromStdString(file.problem()));
         return std::nullopt;
     }
     if (file.size() > maxBytes) {
         *error = QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(file.size());
         return std::nullopt;
     }
-    // Read as far as the file goes: a buffer the size of the limit would be
-    // taken for every file.
-    QByteArray bytes;
-    while (bytes.size() <= maxBytes) {
-        const QByteArray chunk =
-            file.read(std::min<qint64>(64 * 1024, maxBytes + 1 - bytes.size()));
-        if (chunk.isEmpty())
-            break;
-        bytes += chunk;
+    // Read as far as the file goes, and no further than the limit.
+    const std::optional<std::string> bytes = file.readAll(static_cast<std::size_t>(maxBytes));
+    if (!bytes) {
+        *error = file.error() == EFBIG
+                     ? QStringLiteral("%1 is not a text file").arg(path)
+                     : QStringLiteral("%1 cannot be read: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(file.error())));
+        return std::nullopt;
     }
-    if (bytes.size() > maxBytes || bytes.contains('\0')) {
+    if (bytes->find('\0') != std::string::npos) {
         *error = QStringLiteral("%1 is not a text file").arg(path);
         return std::nullopt;
     }
-    return zandle::fromAnsi(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return zandle::fromAnsi(*bytes);
 }
 
 ReadResult readFile(Component::Kind kind, const QString &path, const QString &fallbackName)

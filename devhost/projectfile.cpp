@@ -4,6 +4,7 @@
 #include "devhost/componentfile.h"
 #include "devhost/linebreaks.h"
 #include "devhost/properties.h"
+#include "core/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,11 +213,19 @@ OpenResult open(const QString &path)
     OpenResult result;
     const QFileInfo info(path);
     const QString file = info.absoluteFilePath();
-    if (!info.exists()) {
+    const std::filesystem::path filePath = QFile::encodeName(file).toStdString();
+    const zandle::FileKind found = zandle::kindAt(filePath);
+    if (found == zandle::FileKind::Missing) {
         result.error = QStringLiteral("The project file %1 was not found.").arg(file);
         return result;
     }
-    if (info.isDir() || !info.isReadable()) {
+    if (found != zandle::FileKind::Regular) {
+        result.error =
+            QStringLiteral("The project file %1 cannot be read: it %2.")
+                .arg(file, QString::fromStdString(zandle::problemOf(filePath, found, 0)));
+        return result;
+    }
+    if (!info.isReadable()) {
         result.error = QStringLiteral("The project file %1 cannot be read.").arg(file);
         return result;
     }

@@ -1,11 +1,13 @@
 // Reading help files: header check, topics, blocks and links.
 #include "core/helpfile.h"
 
+#include "core/regularfile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <cstring>
 #include <utility>
 
 namespace zandle::help {
@@ -13,6 +15,12 @@ namespace zandle::help {
 namespace {
 
 constexpr qsizetype maxContextDigits = 9; // context numbers 0 to 999999999
+
+QString tooLargeMessage()
+{
+    return QStringLiteral("The file is larger than %1 MB, too large to be a help file.")
+        .arg(maxHelpFileSize / (1024 * 1024));
+}
 
 QString headerLine()
 {
@@ -356,9 +364,7 @@ std::optional<HelpFile> Parser::run(QByteArrayView data, QList<Topic> &topics, i
                        "\"%1\".")
             .arg(headerLine());
     if (data.size() > maxHelpFileSize) {
-        fail(HelpError::Kind::TooLarge, 0,
-             QStringLiteral("The file is larger than %1 MB, too large to be a help file.")
-                 .arg(maxHelpFileSize / (1024 * 1024)));
+        fail(HelpError::Kind::TooLarge, 0, tooLargeMessage());
         return std::nullopt;
     }
     if (data.startsWith("\xEF\xBB\xBF"))
@@ -463,21 +469,38 @@ std::optional<HelpFile> HelpFile::load(const QString &path, HelpError *error)
             *error = HelpError{kind, 0, message};
         return std::nullopt;
     };
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    if (path.isEmpty())
         return refuse(HelpError::Kind::FileNotFound,
                       QStringLiteral("The help file was not found."));
-    if (info.isDir())
+    RegularFile file = RegularFile::open(QFile::encodeName(path).toStdString());
+    switch (file.kind()) {
+    case FileKind::Regular:
+        break;
+    case FileKind::Missing:
+        return refuse(HelpError::Kind::FileNotFound,
+                      QStringLiteral("The help file was not found."));
+    case FileKind::Folder:
+    case FileKind::NamedPipe:
+    case FileKind::Device:
+    case FileKind::Socket:
+    case FileKind::LinkLoop:
         return refuse(HelpError::Kind::Unreadable,
-                      QStringLiteral("This is a folder, not a help file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+                      QStringLiteral("This is %1, not a help file.")
+                          .arg(QString::fromStdString(kindName(file.kind()))));
+    case FileKind::DanglingLink:
+    case FileKind::Unopenable:
         return refuse(HelpError::Kind::Unreadable,
-                      QStringLiteral("The file could not be opened: %1.").arg(file.errorString()));
-    const QByteArray data = file.read(maxHelpFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
+                      QStringLiteral("The file %1.").arg(QString::fromStdString(file.problem())));
+    }
+    if (file.size() > maxHelpFileSize)
+        return refuse(HelpError::Kind::TooLarge, tooLargeMessage());
+    const std::optional<std::string> bytes =
+        file.readAll(static_cast<std::size_t>(maxHelpFileSize) + 1);
+    if (!bytes)
         return refuse(HelpError::Kind::Unreadable,
-                      QStringLiteral("The file could not be read: %1.").arg(file.errorString()));
+                      QStringLiteral("The file could not be read: %1.")
+                          .arg(QString::fromLocal8Bit(std::strerror(file.error()))));
+    const QByteArrayView data(bytes->data(), static_cast<qsizetype>(bytes->size()));
     return parse(data, error);
 }
 

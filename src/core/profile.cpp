@@ -1,6 +1,8 @@
 // Reading and writing profile files line by line, keeping what is not touched.
 #include "profile.h"
 
+#include "regularfile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -247,43 +249,29 @@ struct FileBytes
     std::string error;
 };
 
+// Profile files are small: a larger one is no settings file.
+constexpr std::size_t maxProfileBytes = std::size_t{16} << 20;
+
 FileBytes readFile(const std::filesystem::path &path)
 {
     FileBytes result;
-    // Non-blocking, so that a pipe in the file's place cannot hang us.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int code = errno;
-        result.status = code == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
-        result.error = std::strerror(code);
+    RegularFile file = RegularFile::open(path);
+    if (!file) {
+        result.status =
+            file.kind() == FileKind::Missing ? ReadStatus::Missing : ReadStatus::Unreadable;
+        result.error = "it " + file.problem();
         return result;
     }
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    std::optional<std::string> bytes = file.readAll(maxProfileBytes);
+    if (!bytes) {
         result.status = ReadStatus::Unreadable;
-        result.error = "not a regular file";
+        result.error = file.error() == EFBIG
+                           ? "it is too large for a settings file"
+                           : std::string("it cannot be read (") + std::strerror(file.error()) + ")";
         return result;
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            result.status = ReadStatus::Unreadable;
-            result.error = std::strerror(errno);
-            ::close(fd);
-            return result;
-        }
-        result.bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
     result.status = ReadStatus::Ok;
+    result.bytes = std::move(*bytes);
     return result;
 }
 

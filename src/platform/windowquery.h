@@ -10,6 +10,10 @@
 
 namespace zandle::platform {
 
+// The characters of a window's text that the window inspector shows, at
+// most: what it reads into its 64-character buffer.
+inline constexpr int shownTextLength = 63;
+
 // Questions about any window of the screen, whichever program owns it. A
 // window that is gone, or 0, has no parent, no class and no text. The X11
 // implementation lives in windowquery_x11.cpp; tests put a fake in its place.
@@ -33,7 +37,9 @@ public:
     // a window that has none.
     virtual QString classNameOf(WindowId window) = 0;
 
-    // The window's title; empty when it has none.
+    // The window's title, or at least its first shownTextLength characters
+    // (an implementation reads no more of a long title than that); empty
+    // when it has none.
     virtual QString textOf(WindowId window) = 0;
 };
 

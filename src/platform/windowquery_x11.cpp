@@ -12,6 +12,10 @@ namespace {
 // Deeper nesting than this is no real window tree.
 constexpr int deepestNesting = 64;
 
+// What is read of a title: 256 bytes hold more than the characters that
+// textOf() promises, at most three bytes of UTF-8 for each UTF-16 unit.
+constexpr long textLongs = (3 * (shownTextLength + 1) + 3) / 4;
+
 class X11WindowQuery : public WindowQuery
 {
 public:
@@ -94,7 +98,7 @@ public:
     {
         if (id == 0)
             return {};
-        return m_x->title(static_cast<Window>(id));
+        return m_x->title(static_cast<Window>(id), textLongs);
     }
 
 private:

@@ -161,39 +161,55 @@ bool XConnection::hasProperty(Window window, Atom property)
     return status == Success && actualType != None;
 }
 
-QString XConnection::title(Window window)
+QString XConnection::title(Window window, long maxLongs)
 {
     XErrorTrap trap(m_display);
+    // One property read of at most maxLongs 32-bit units, so that a title of
+    // any length costs no more than that.
+    struct Read
     {
-        Atom actualType = None;
+        Atom type = None;
         int format = 0;
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char *data = nullptr;
-        const int status =
-            XGetWindowProperty(m_display, window, m_atoms.netWmName, 0, 65536, False,
-                               m_atoms.utf8String, &actualType, &format, &count, &after, &data);
-        QString text;
-        const bool found = status == Success && actualType == m_atoms.utf8String && format == 8;
-        if (found && data)
-            text = QString::fromUtf8(reinterpret_cast<const char *>(data),
-                                     static_cast<qsizetype>(count));
-        if (data)
-            XFree(data);
-        if (found)
-            return text;
+        ~Read()
+        {
+            if (data)
+                XFree(data);
+        }
+        bool isText() const { return format == 8 && data != nullptr; }
+        const char *bytes() const { return reinterpret_cast<const char *>(data); }
+        qsizetype length() const { return static_cast<qsizetype>(count); }
+    };
+    // A UTF-8 text cut inside a character ends before it.
+    const auto utf8 = [](const Read &read) {
+        QString text = QString::fromUtf8(read.bytes(), read.length());
+        if (read.after > 0 && text.endsWith(QChar(QChar::ReplacementCharacter)))
+            text.chop(1);
+        return text;
+    };
+    {
+        Read read;
+        const int status = XGetWindowProperty(m_display, window, m_atoms.netWmName, 0, maxLongs,
+                                              False, m_atoms.utf8String, &read.type, &read.format,
+                                              &read.count, &read.after, &read.data);
+        if (status == Success && read.type == m_atoms.utf8String && read.format == 8)
+            return read.isText() ? utf8(read) : QString();
     }
-    XTextProperty name{};
-    if (!XGetWMName(m_display, window, &name) || !name.value)
+    Read read;
+    if (XGetWindowProperty(m_display, window, XA_WM_NAME, 0, maxLongs, False, AnyPropertyType,
+                           &read.type, &read.format, &read.count, &read.after,
+                           &read.data) != Success ||
+        !read.isText())
         return {};
-    const auto *bytes = reinterpret_cast<const char *>(name.value);
-    const auto length = static_cast<qsizetype>(name.nitems);
     QString text;
-    if (name.encoding == XA_STRING) {
-        text = QString::fromLatin1(bytes, length);
-    } else if (name.encoding == m_atoms.utf8String) {
-        text = QString::fromUtf8(bytes, length);
+    if (read.type == XA_STRING) {
+        text = QString::fromLatin1(read.bytes(), read.length());
+    } else if (read.type == m_atoms.utf8String) {
+        text = utf8(read);
     } else {
+        XTextProperty name{read.data, read.type, read.format, read.count};
         char **list = nullptr;
         int listCount = 0;
         if (Xutf8TextPropertyToTextList(m_display, &name, &list, &listCount) >= Success && list) {
@@ -201,10 +217,9 @@ QString XConnection::title(Window window)
                 text += QString::fromUtf8(list[i]);
             XFreeStringList(list);
         } else {
-            text = QString::fromLocal8Bit(bytes, length);
+            text = QString::fromLocal8Bit(read.bytes(), read.length());
         }
     }
-    XFree(name.value);
     // A C string stored with its terminator ends there.
     const auto nul = text.indexOf(QChar(u'\0'));
     return nul < 0 ? text : text.left(nul);

@@ -60,8 +60,10 @@ public:
     std::optional<std::vector<unsigned long>> property32(Window window, Atom property, Atom type);
     bool hasProperty(Window window, Atom property);
     // _NET_WM_NAME as UTF-8, else WM_NAME in its own encoding; empty when
-    // the window has neither or is gone.
-    QString title(Window window);
+    // the window has neither or is gone. No more than maxLongs 32-bit units
+    // (four bytes each) of either property are read: a longer title is cut
+    // there, never inside a character.
+    QString title(Window window, long maxLongs = 65536);
     // True when the window lists the protocol in WM_PROTOCOLS.
     bool supportsProtocol(Window window, Atom protocol);
 

@@ -3,9 +3,8 @@
 
 #include "core/ansi.h"
 #include "core/profile.h"
+#include "core/regularfile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -65,16 +64,14 @@ void SettingsStore::writeSetting(const QString &key, const QString &text) const
 
 SettingsStore::Probe SettingsStore::probe() const
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(m_file, ec))
-        return Probe::Unreadable;
-    std::FILE *f = std::fopen(m_file.c_str(), "rb");
-    if (f) {
-        std::fclose(f);
+    // Opened without waiting: a named pipe or a device in the file's place
+    // is no settings file, and no defaults are written over it.
+    const RegularFile file = RegularFile::open(m_file);
+    if (file)
         return Probe::Exists;
-    }
-    if (errno != ENOENT)
+    if (file.kind() != FileKind::Missing)
         return Probe::Unreadable;
+    std::error_code ec;
     // A missing folder is a path error, not a missing file.
     const auto folder = m_file.parent_path();
     return std::filesystem::is_directory(folder.empty() ? std::filesystem::path(".") : folder, ec)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,20 @@ private:
     bool m_full = false;
 };
 
+// The room the files of a folder take on the disk, in bytes.
+std::uintmax_t spaceTaken(const TempFolder &folder)
+{
+    std::uintmax_t taken = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.path())) {
+        struct stat info
+        {
+        };
+        if (::lstat(entry.path().c_str(), &info) == 0)
+            taken += static_cast<std::uintmax_t>(info.st_blocks) * 512;
+    }
+    return taken;
+}
+
 class CompactionFault : public ::testing::TestWithParam<Fault>
 {
 protected:
@@ -190,7 +205,17 @@ TEST_P(CompactionFault, EveryInterruptionLeavesTheOldOrTheNewStoreWhole)
         TempFolder folder;
         prepare(folder);
         ASSERT_FALSE(HasFatalFailure());
+        const std::uintmax_t takenBefore = spaceTaken(folder);
         const bool interrupted = interruptAt(folder, n);
+        if (interrupted && GetParam() != Fault::Killed) {
+            // A failed compaction gives back what it took: its newcode.dat
+            // is gone, or it is the one of an earlier run, never opened.
+            EXPECT_LE(spaceTaken(folder), takenBefore) << "call " << n;
+            if (std::filesystem::exists(folder / "newcode.dat")) {
+                EXPECT_EQ(readBytes(folder / "newcode.dat"), std::string(9000, 'x'))
+                    << "call " << n;
+            }
+        }
         const std::string store = readBytes(folder / "code.dat");
         const std::string marks = marksIn(folder);
         if (store == newStore) {
@@ -215,6 +240,51 @@ TEST_P(CompactionFault, EveryInterruptionLeavesTheOldOrTheNewStoreWhole)
     // Every call of the compaction was interrupted once: opens, reads,
     // writes, syncs, closes, the marks and the rename.
     EXPECT_GE(interruptions, 10);
+}
+
+// The disk fills while newcode.dat is written: error 61, code.dat and its
+// marks as they were, newcode.dat removed and the room it took given back.
+TEST(CompactionOnAFullDisk, GivesBackTheRoomItTook)
+{
+    TempFolder folder;
+    std::string all;
+    for (int n = 1; n <= 300; ++n)
+        all += SnippetRecord::make(QStringLiteral("snippet %1").arg(n), QStringLiteral("code"))
+                   .bytes();
+    zandle::testing::writeBytes(folder / "code.dat", all);
+    ASSERT_TRUE(profile::writeString(folder / "ZANDLE.INI", "ZANDLE", "Delete", "2,").ok);
+    const std::uintmax_t takenBefore = spaceTaken(folder);
+
+    // The disk is full at the first write of the copy, or at its second,
+    // once a chunk of records is on the disk.
+    for (int fullAt = 1; fullAt <= 2; ++fullAt) {
+        class FillingFiles : public StoreFiles
+        {
+        public:
+            explicit FillingFiles(int fullAt) : m_left(fullAt) {}
+            ssize_t pwrite(int fd, const void *buffer, std::size_t count, off_t offset) override
+            {
+                if (--m_left > 0)
+                    return StoreFiles::pwrite(fd, buffer, count, offset);
+                errno = ENOSPC;
+                return -1;
+            }
+
+        private:
+            int m_left;
+        } files(fullAt);
+        SnippetStore store(folder.path(), files);
+        try {
+            store.compact({2}, [] { return true; });
+            FAIL() << "the compaction went through a full disk";
+        } catch (const VbError &error) {
+            EXPECT_EQ(error.number(), err::diskFull);
+        }
+        EXPECT_FALSE(std::filesystem::exists(store.compactionFile())) << fullAt;
+        EXPECT_EQ(spaceTaken(folder), takenBefore) << fullAt;
+        EXPECT_TRUE(readBytes(folder / "code.dat") == all) << fullAt;
+        EXPECT_EQ(profile::readString(folder / "ZANDLE.INI", "ZANDLE", "Delete", "", 255), "2,");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CompactionFault,

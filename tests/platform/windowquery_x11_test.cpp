@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <memory>
 
 namespace {
@@ -213,6 +214,53 @@ TEST_F(WindowQueryX11, AWindowThatIsGoneHasNoParentClassOrText)
     EXPECT_EQ(query->textOf(top), QString());
     EXPECT_EQ(query->parentOf(0), 0u);
 }
+
+struct LongTitle
+{
+    const char *name;
+    const char *property; // the title is set on this property alone
+    const char *type;
+    const char *unit; // repeated to make a title of some megabytes
+};
+
+class WindowQueryLongTitle : public WindowQueryX11, public ::testing::WithParamInterface<LongTitle>
+{
+};
+
+// A title of megabytes is read only as far as the inspector shows it: what
+// comes back is its start, cut between characters, and no longer than the
+// bounded read can hold.
+TEST_P(WindowQueryLongTitle, OnlyTheStartOfAVeryLongTitleIsRead)
+{
+    const LongTitle &row = GetParam();
+    const Window top = topLevel("", "ZandleLongTitle", 120, 120);
+    XDeleteProperty(display, top, atom("_NET_WM_NAME"));
+    std::string title;
+    while (title.size() < (std::size_t{4} << 20))
+        title += row.unit;
+    XChangeProperty(display, top, atom(row.property), atom(row.type), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(title.data()),
+                    static_cast<int>(title.size()));
+    XSync(display, False);
+
+    const QString text = query->textOf(top);
+    const QString whole = std::strcmp(row.type, "STRING") == 0
+                              ? QString::fromLatin1(title.data(), 4096)
+                              : QString::fromUtf8(title.data(), 4096);
+    EXPECT_GE(text.size(), zandle::platform::shownTextLength);
+    EXPECT_TRUE(whole.startsWith(text)) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QChar(QChar::ReplacementCharacter)));
+    EXPECT_LE(text.toUtf8().size(), 256) << "more of the title was read than is shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, WindowQueryLongTitle,
+    ::testing::Values(LongTitle{"NetWmNameAscii", "_NET_WM_NAME", "UTF8_STRING", "Caption "},
+                      LongTitle{"NetWmNameCutInsideACharacter", "_NET_WM_NAME", "UTF8_STRING",
+                                "\xE2\x82\xAC\xC3\xBC\xF0\x9F\x98\x80"},
+                      LongTitle{"WmNameLatin1", "WM_NAME", "STRING", "Caption \xFC "},
+                      LongTitle{"WmNameUtf8", "WM_NAME", "UTF8_STRING", "\xC3\xBC\xE2\x82\xAC"}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
 

@@ -3,10 +3,11 @@
 
 #include "szdd.h"
 #include "core/ansi.h"
+#include "core/regularfile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <optional>
 
 namespace zandle::libraries {
 
@@ -17,6 +18,10 @@ constexpr ReferenceLayout layouts[] = {
     {"32bitconst.00_", 300, 6278, 50, 50},
     {"32bittypes.00_", 562, 412, 50, 50},
 };
+
+// The largest file that is read, compressed or not: the expanded data is
+// held to the same bound.
+constexpr std::size_t maxFileBytes = std::size_t{64} << 20;
 
 // The characters from which a record's list name is taken.
 constexpr std::size_t listNameSource = 50;
@@ -108,21 +113,24 @@ ReferenceFile::ReferenceFile(const std::filesystem::path &programFolder, Referen
 ReferenceFile::ReferenceFile(const std::filesystem::path &file, const ReferenceLayout &layout)
     : m_layout(layout)
 {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    // Nothing is read before the file is known to be a regular file of a
+    // size that can be held.
+    RegularFile in = RegularFile::open(file);
     if (!in) {
-        const int error = errno;
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec))
+        if (in.kind() == FileKind::Missing)
             failFile(layout.fileName, "it is missing from " + file.parent_path().string());
-        failFile(layout.fileName,
-                 std::string("it cannot be opened (") + std::strerror(error) + ")");
+        failFile(layout.fileName, "it " + in.problem());
     }
-    const std::streamoff length = in.tellg();
-    std::string bytes(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (length < 0 || in.gcount() != static_cast<std::streamsize>(bytes.size()))
-        failFile(layout.fileName, "reading it failed");
+    std::optional<std::string> read = in.readAll(maxFileBytes);
+    if (!read) {
+        if (in.error() == EFBIG)
+            failFile(layout.fileName, "it is too large (" + std::to_string(in.size()) +
+                                          " bytes, where a reference file has at most " +
+                                          std::to_string(maxFileBytes) + ")");
+        failFile(layout.fileName,
+                 std::string("reading it failed (") + std::strerror(in.error()) + ")");
+    }
+    const std::string bytes = std::move(*read);
     Expansion expansion = expandSzdd(bytes);
     if (!expansion.ok)
         failFile(layout.fileName, expansion.error);

@@ -1,6 +1,7 @@
 // code.dat read, appended to and compacted through the file layer.
 #include "snippet_store.h"
 
+#include "core/regularfile.h"
 #include "core/vberror.h"
 #include "core/writablefolder.h"
 
@@ -36,6 +37,26 @@ constexpr int recordsPerChunk = 256;
     default:
         throw VbError(err::deviceIoError);
     }
+}
+
+// An open that failed: what stands in the file's place when it is no file,
+// else the error of the call.
+[[noreturn]] void failToOpen(const std::filesystem::path &file, int error)
+{
+    switch (const FileKind kind = kindAt(file)) {
+    case FileKind::Folder:
+    case FileKind::NamedPipe:
+    case FileKind::Device:
+    case FileKind::Socket:
+    case FileKind::LinkLoop:
+    case FileKind::DanglingLink:
+        throw VbError(err::pathFileAccessError, file.string() + " " + problemOf(file, kind, error));
+    case FileKind::Regular:
+    case FileKind::Missing:
+    case FileKind::Unopenable:
+        break;
+    }
+    fail(error);
 }
 
 // Closes a descriptor when it goes out of scope, unless closed by hand.
@@ -103,7 +124,7 @@ int SnippetStore::openStore(int flags) const
 {
     const int fd = m_files.open(file(), flags | O_CREAT);
     if (fd < 0)
-        fail(errno);
+        failToOpen(file(), errno);
     return fd;
 }
 
@@ -213,36 +234,46 @@ SnippetStore::Compaction SnippetStore::compact(const std::vector<int> &marks,
         return {count, 0};
     }
 
-    // A newcode.dat left by an interrupted run is emptied before it is written.
-    const int newFd = m_files.open(compactionFile(), O_WRONLY | O_CREAT | O_TRUNC);
-    if (newFd < 0)
-        fail(errno);
-    OpenFile fresh(m_files, newFd);
-    std::string in;
-    std::string out;
-    long long written = 0;
-    for (int first = 1; first <= count; first += recordsPerChunk) {
-        const int inChunk = std::min(recordsPerChunk, count - first + 1);
-        in.assign(static_cast<std::size_t>(inChunk) * SnippetRecord::length, ' ');
-        readAt(old.fd(), in, (first - 1) * recordLength);
-        out.clear();
-        for (int i = 0; i < inChunk; ++i) {
-            if (!marked[static_cast<std::size_t>(first + i)])
-                out.append(in, static_cast<std::size_t>(i) * SnippetRecord::length,
-                           SnippetRecord::length);
+    // A newcode.dat left by an interrupted run is emptied before it is
+    // written; one that this compaction made and could not put in place is
+    // removed again, so that a failure gives its space back.
+    bool made = false;
+    try {
+        const int newFd = m_files.open(compactionFile(), O_WRONLY | O_CREAT | O_TRUNC);
+        if (newFd < 0)
+            failToOpen(compactionFile(), errno);
+        made = true;
+        OpenFile fresh(m_files, newFd);
+        std::string in;
+        std::string out;
+        long long written = 0;
+        for (int first = 1; first <= count; first += recordsPerChunk) {
+            const int inChunk = std::min(recordsPerChunk, count - first + 1);
+            in.assign(static_cast<std::size_t>(inChunk) * SnippetRecord::length, ' ');
+            readAt(old.fd(), in, (first - 1) * recordLength);
+            out.clear();
+            for (int i = 0; i < inChunk; ++i) {
+                if (!marked[static_cast<std::size_t>(first + i)])
+                    out.append(in, static_cast<std::size_t>(i) * SnippetRecord::length,
+                               SnippetRecord::length);
+            }
+            writeAll(m_files, fresh.fd(), out, written);
+            written += static_cast<long long>(out.size());
         }
-        writeAll(m_files, fresh.fd(), out, written);
-        written += static_cast<long long>(out.size());
-    }
-    if (m_files.fsync(fresh.fd()) != 0)
-        fail(errno);
-    fresh.close();
-    old.close();
+        if (m_files.fsync(fresh.fd()) != 0)
+            fail(errno);
+        fresh.close();
+        old.close();
 
-    if (!clearMarks())
-        throw VbError(err::permissionDenied);
-    if (m_files.rename(compactionFile(), file()) != 0)
-        fail(errno);
+        if (!clearMarks())
+            throw VbError(err::permissionDenied);
+        if (m_files.rename(compactionFile(), file()) != 0)
+            fail(errno);
+    } catch (...) {
+        if (made)
+            m_files.unlink(compactionFile());
+        throw;
+    }
     // The rename itself reaches the disk with the folder.
     const int folder = m_files.open(m_folder, O_RDONLY | O_DIRECTORY);
     if (folder >= 0) {

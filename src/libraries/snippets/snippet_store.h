@@ -30,7 +30,8 @@ struct SnippetEntry
 // The compaction writes newcode.dat in the same folder from empty, makes it
 // reach the disk, has the marks cleared and only then renames it over
 // code.dat, so that at every moment the folder holds the old store or the
-// new one whole, and marks never outlive the numbering they refer to.
+// new one whole, and marks never outlive the numbering they refer to. A
+// compaction that fails removes the newcode.dat it wrote.
 class SnippetStore
 {
 public:

@@ -1,17 +1,28 @@
 // The snippet store's file calls, straight to the system.
 #include "store_files.h"
 
+#include "core/regularfile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace zandle::libraries {
 
 int StoreFiles::open(const std::filesystem::path &file, int flags)
 {
-    return ::open(file.c_str(), flags | O_CLOEXEC, 0666);
+    if (flags & O_DIRECTORY)
+        return ::open(file.c_str(), flags | O_CLOEXEC);
+    RegularFile opened = RegularFile::open(file, flags);
+    if (!opened) {
+        // The caller asks kindAt() what stood there.
+        errno = opened.error() != 0 ? opened.error() : EINVAL;
+        return -1;
+    }
+    return opened.release();
 }
 
 ssize_t StoreFiles::pread(int fd, void *buffer, std::size_t count, off_t offset)
@@ -42,6 +53,11 @@ int StoreFiles::close(int fd)
 int StoreFiles::rename(const std::filesystem::path &from, const std::filesystem::path &to)
 {
     return std::rename(from.c_str(), to.c_str());
+}
+
+int StoreFiles::unlink(const std::filesystem::path &file)
+{
+    return ::unlink(file.c_str());
 }
 
 off_t StoreFiles::size(int fd)

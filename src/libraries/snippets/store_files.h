@@ -18,6 +18,8 @@ class StoreFiles
 public:
     virtual ~StoreFiles() = default;
 
+    // A file is opened as RegularFile opens it (nothing in its place can
+    // block, and only a regular file is opened); O_DIRECTORY opens a folder.
     virtual int open(const std::filesystem::path &file, int flags);
     virtual ssize_t pread(int fd, void *buffer, std::size_t count, off_t offset);
     virtual ssize_t pwrite(int fd, const void *buffer, std::size_t count, off_t offset);
@@ -25,6 +27,7 @@ public:
     virtual int fsync(int fd);
     virtual int close(int fd);
     virtual int rename(const std::filesystem::path &from, const std::filesystem::path &to);
+    virtual int unlink(const std::filesystem::path &file);
     // The length of an open file, -1 on failure.
     virtual off_t size(int fd);
 

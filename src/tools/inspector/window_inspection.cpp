@@ -8,6 +8,9 @@ namespace zandle::tools {
 
 namespace {
 
+static_assert(inspectorTextLimit < platform::shownTextLength,
+              "the window query reads no more of a title than the inspector shows");
+
 // Longer chains of parents are no real window tree.
 constexpr std::size_t longestChain = 256;
 
