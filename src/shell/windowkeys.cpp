@@ -17,8 +17,7 @@ void cancelOnEscape(QWidget *window, QAbstractButton *cancel)
         QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
-void helpOnF1(QWidget *window, std::function<int(QWidget *)> topicOf,
-              std::function<void(int)> open)
+void helpOnF1(QWidget *window, std::function<int(QWidget *)> topicOf, std::function<void(int)> open)
 {
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), window);
     QObject::connect(help, &QShortcut::activated, window,

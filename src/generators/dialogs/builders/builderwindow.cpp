@@ -98,7 +98,9 @@ BuilderWindow::BuilderWindow(const BuilderLook &look, DialogChain &chain)
     shell::cancelOnEscape(this, cmdCancel);
     shell::helpOnF1(
         this,
-        [this](QWidget *focused) { return m_helpControls.contains(focused) ? m_look.helpTopic : 0; },
+        [this](QWidget *focused) {
+            return m_helpControls.contains(focused) ? m_look.helpTopic : 0;
+        },
         [this](int topic) { m_chain.context().help(topic); });
     place();
 }
