@@ -2,6 +2,7 @@
 #include "platform/helpviewer.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QFontDatabase>
@@ -51,7 +52,7 @@ HelpViewer::HelpViewer(QWidget *parent)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(viewerTitle);
-    setAccessibleName(viewerTitle);
+    setAccessibleName(windowTitle());
 
     cmdContents->setObjectName(QStringLiteral("cmdContents"));
     cmdContents->setAccessibleName(tr("Contents"));
@@ -553,6 +554,13 @@ void HelpViewer::linkActivated(const QUrl &url)
     const int context = url.path().toInt(&ok);
     if (ok)
         goTo(context, History::Record);
+}
+
+void HelpViewer::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange)
+        setAccessibleName(windowTitle());
+    QWidget::changeEvent(event);
 }
 
 } // namespace zandle::platform

@@ -71,6 +71,10 @@ public:
     // The message shown above the topic, empty when there is none.
     QString message() const;
 
+protected:
+    // The accessible name follows the title, the topic's name with it.
+    void changeEvent(QEvent *event) override;
+
 private:
     struct FileStamp
     {

@@ -4,6 +4,7 @@
 #include "errorreport.h"
 #include "fonts.h"
 #include "form1.h"
+#include "handlerguard.h"
 #include "picturebutton.h"
 #include "pictures.h"
 #include "tips.h"
@@ -140,12 +141,21 @@ Form2::Form2(PanelFlags &flags, const Settings &settings, QWidget *parent)
     cmdOptions = m_buttons[16];
     cmdExit = m_buttons[17];
 
-    connect(cmdShrink, &PictureButton::clicked, this, &Form2::shrinkToolbox);
+    // The toolbox is not destroyed while one of its buttons' handlers runs
+    // (a close meanwhile hides it and closes it afterwards); which tool may
+    // run is the dispatch's to say.
+    connect(cmdShrink, &PictureButton::clicked, this, [this] {
+        const HandlerGuard::Hold hold(this);
+        shrinkToolbox();
+    });
     for (const ToolboxButtonRow &entry : toolboxButtons) {
         if (answeredByToolbox(entry.id))
             continue;
         const ToolboxButton id = entry.id;
-        connect(button(id), &PictureButton::clicked, this, [this, id] { emit toolClicked(id); });
+        connect(button(id), &PictureButton::clicked, this, [this, id] {
+            const HandlerGuard::Hold hold(this);
+            emit toolClicked(id);
+        });
     }
 
     // F1 on a focused button opens its help as the right button does.

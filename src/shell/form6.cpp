@@ -3,6 +3,7 @@
 
 #include "errorreport.h"
 #include "fonts.h"
+#include "handlerguard.h"
 #include "pictures.h"
 #include "toolboxlayout.h"
 #include "messagestyles.h"
@@ -60,8 +61,9 @@ Form6::Form6(QString &inputResult, QWidget *parent)
     Command2->setDefault(true);
     setTwipsGeometry(Command2, 2640, 1440, 735, 375, screen);
 
-    connect(Command1, &QPushButton::clicked, this, &Form6::cancel);
-    connect(Command2, &QPushButton::clicked, this, &Form6::ok);
+    HandlerGuard &guard = HandlerGuard::of(this);
+    guard.connectClick(Command1, [this] { cancel(); });
+    guard.connectClick(Command2, [this] { ok(); });
 
     // When created: centred on the screen.
     const QPointF place =

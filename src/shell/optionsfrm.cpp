@@ -3,6 +3,7 @@
 
 #include "form2.h"
 #include "fonts.h"
+#include "handlerguard.h"
 #include "pictures.h"
 #include "settings.h"
 #include "toolboxlayout.h"
@@ -146,7 +147,9 @@ OptionsFrm::OptionsFrm(SettingsStore &store, Form2 *toolbox, QWidget *parent)
     Command1 = makeButton("Command1", "Save", this);
     setTwipsGeometry(Command1, 4560, 3600, 735, 375, screen);
 
-    connect(Command1, &QPushButton::clicked, this, &OptionsFrm::save);
+    // Save waits on its message with events running: a second Save meanwhile
+    // runs nothing, and a close puts the window out of sight until it returns.
+    HandlerGuard::of(this).connectClick(Command1, [this] { save(); });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, Command2, &QPushButton::click);

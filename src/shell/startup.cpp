@@ -9,6 +9,7 @@
 #include "form5.h"
 #include "form6.h"
 #include "optionsfrm.h"
+#include "picturebutton.h"
 #include "core/writablefolder.h"
 #include "platform/msgbox.h"
 
@@ -162,8 +163,18 @@ QLabel *StartUp::inspectorLabel(int number)
 
 void StartUp::toolClicked(ToolboxButton button)
 {
-    if (m_tools.dispatch(button))
+    switch (m_tools.dispatch(button)) {
+    case ToolDispatch::Dispatched::Ran:
         return;
+    case ToolDispatch::Dispatched::Refused:
+        // A busy toolbox, as the panel buttons treat one: the focus goes to
+        // the button of the tool that is running, and nothing else happens.
+        if (const auto running = m_tools.running(); running && m_form2)
+            m_form2->button(*running)->setFocus();
+        return;
+    case ToolDispatch::Dispatched::NotWired:
+        break;
+    }
     platform::messageBox(
         QStringLiteral("%1 is not yet available.").arg(QLatin1String(toolboxButton(button).tag)),
         informationStyle, zandleSays(), m_form2);

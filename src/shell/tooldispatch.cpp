@@ -53,14 +53,22 @@ bool ToolDispatch::isWired(ToolboxButton button) const
     return isToolboxButton(button) && static_cast<bool>(m_handlers[indexOf(button)]);
 }
 
-bool ToolDispatch::dispatch(ToolboxButton button) const
+ToolDispatch::Dispatched ToolDispatch::dispatch(ToolboxButton button)
 {
     if (!isWired(button))
-        return false;
+        return Dispatched::NotWired;
+    if (m_running)
+        return Dispatched::Refused;
     // A copy, so that the handler runs to its end whatever happens meanwhile.
     const Handler handler = m_handlers[indexOf(button)];
+    m_running = button;
+    struct Ended
+    {
+        std::optional<ToolboxButton> &running;
+        ~Ended() { running.reset(); }
+    } ended{m_running};
     handler();
-    return true;
+    return Dispatched::Ran;
 }
 
 void ToolDispatch::closeWindows() const

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -81,11 +82,22 @@ QString describe(const ToolTableFault &fault, std::span<const ToolRow> rows);
 
 // The handlers wired to the toolbox's buttons, keyed by the toolbox's own
 // button identity. The toolbox's clicks are dispatched through it; a button
-// with no handler is left to the caller ("not yet available").
+// with no handler is left to the caller ("not yet available"). One tool runs
+// at a time: a handler waits on the host with events running, and a click
+// that comes meanwhile, on its own button or on another, runs nothing; the
+// toolbox then treats it as a busy panel does and only gives the focus to
+// the running tool's button.
 class ToolDispatch
 {
 public:
     using Handler = std::function<void()>;
+
+    enum class Dispatched
+    {
+        Ran,
+        NotWired,
+        Refused // a handler was running already
+    };
 
     // Checks the table, makes each tool with the context and wires it to its
     // button. Throws std::logic_error naming the fault for a table that
@@ -94,8 +106,10 @@ public:
 
     bool isWired(ToolboxButton button) const;
 
-    // Runs the handler; false when none is wired to the button.
-    bool dispatch(ToolboxButton button) const;
+    // Runs the handler of the button unless one is running already.
+    Dispatched dispatch(ToolboxButton button);
+    // The button whose handler is running, if one is.
+    std::optional<ToolboxButton> running() const { return m_running; }
 
     // Lets every tool close its windows.
     void closeWindows() const;
@@ -103,6 +117,7 @@ public:
 private:
     std::array<Handler, toolboxButtonCount> m_handlers;
     std::vector<std::unique_ptr<Tool>> m_tools;
+    std::optional<ToolboxButton> m_running;
 };
 
 } // namespace zandle::shell

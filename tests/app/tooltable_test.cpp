@@ -122,11 +122,13 @@ TEST_F(Installing, EachClickOfAWiredButtonRunsItsToolAndOthersAreLeftToTheCaller
 {
     clicks = 0;
     dispatch.install(std::array{row(ToolboxButton::cmdXOR)}, context);
-    EXPECT_TRUE(dispatch.dispatch(ToolboxButton::cmdXOR));
-    EXPECT_TRUE(dispatch.dispatch(ToolboxButton::cmdXOR));
+    using Dispatched = shell::ToolDispatch::Dispatched;
+    EXPECT_EQ(dispatch.dispatch(ToolboxButton::cmdXOR), Dispatched::Ran);
+    EXPECT_EQ(dispatch.dispatch(ToolboxButton::cmdXOR), Dispatched::Ran);
     EXPECT_EQ(clicks, 2);
-    EXPECT_FALSE(dispatch.dispatch(ToolboxButton::cmdHelp));
-    EXPECT_FALSE(dispatch.dispatch(static_cast<ToolboxButton>(99)));
+    EXPECT_EQ(dispatch.dispatch(ToolboxButton::cmdHelp), Dispatched::NotWired);
+    EXPECT_EQ(dispatch.dispatch(static_cast<ToolboxButton>(99)), Dispatched::NotWired);
+    EXPECT_FALSE(dispatch.running());
 }
 
 TEST_F(Installing, TheProgramsTableWiresEveryButtonButTheToolboxsOwn)

@@ -9,6 +9,7 @@
 #include "shell/messagestyles.h"
 #include "shell/tips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -61,6 +62,42 @@ class BuilderWindowsTest : public QObject
     Q_OBJECT
 
 private slots:
+    // F1 on a control that answers the right button opens the builder's
+    // topic, on a text box nothing; Escape is Cancel.
+    void keysOfEachBuilder_data()
+    {
+        QTest::addColumn<Builder>("builder");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("topic");
+        QTest::addRow("color_cancel") << Builder::Color << "cmdCancel" << 220;
+        QTest::addRow("color_flag") << Builder::Color << "Check1" << 220;
+        QTest::addRow("font_flag") << Builder::Font << "Check7" << 210;
+        QTest::addRow("font_name_box") << Builder::Font << "txtControlName" << 0;
+        QTest::addRow("open_back") << Builder::Open << "Command1" << 240;
+        QTest::addRow("save_show") << Builder::Save << "Show" << 250;
+        QTest::addRow("print_finish") << Builder::Print << "Command2" << 230;
+    }
+
+    void keysOfEachBuilder()
+    {
+        QFETCH(Builder, builder);
+        QFETCH(QString, control);
+        QFETCH(int, topic);
+        Chain chain;
+        auto window = makeBuilderWindow(builder, chain);
+        window->show();
+        auto *focused = window->findChild<QWidget *>(control);
+        QVERIFY(focused);
+        QApplication::setActiveWindow(window.get());
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_F1);
+        QCOMPARE(chain.ui.helpTopics, topic ? std::vector<int>{topic} : std::vector<int>{});
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QCOMPARE(chain.closeAlls, 1);
+        QVERIFY(chain.deliveries.empty());
+        QVERIFY(chain.backs.empty());
+    }
+
     void eachWindowHasTheCommonControls_data()
     {
         QTest::addColumn<Builder>("builder");

@@ -6,6 +6,7 @@
 #include "host/commondialog.h"
 #include "shell/tips.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -311,6 +312,46 @@ private slots:
         ChainFixture::settle();
         QVERIFY(!font);
         QVERIFY(!help);
+    }
+
+    // The keys of the Help window and the chooser: F1 on a control that
+    // answers the right button opens the window's topic, on one that does
+    // not nothing; Escape closes the window as its Cancel does (the chooser,
+    // which has none, as its close box does).
+    void keysOfTheChainsWindows_data()
+    {
+        QTest::addColumn<bool>("helpWindow"); // else the chooser
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("topic");
+        QTest::addRow("help_window_option") << true << "Option1" << 200;
+        QTest::addRow("help_window_finish") << true << "cmdFinish" << 200;
+        QTest::addRow("help_window_text_box") << true << "txtContext" << 0;
+        QTest::addRow("chooser_option") << false << "Option3" << 0;
+    }
+
+    void keysOfTheChainsWindows()
+    {
+        QFETCH(bool, helpWindow);
+        QFETCH(QString, control);
+        QFETCH(int, topic);
+        QPointer<QWidget> shown = f->start();
+        if (!helpWindow) {
+            f->chain->helpFrm()->cmdNext->click();
+            shown = f->chain->which();
+        }
+        QVERIFY(shown && shown->isVisible());
+        auto *focused = shown->findChild<QWidget *>(control);
+        QVERIFY(focused);
+        QApplication::setActiveWindow(shown);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_F1);
+        QCOMPARE(f->ui.helpTopics, topic ? std::vector<int>{topic} : std::vector<int>{});
+
+        QTest::keyClick(focused, Qt::Key_Escape);
+        ChainFixture::settle();
+        QVERIFY(!shown || shown->isHidden());
+        if (helpWindow)
+            QVERIFY(!f->chain->helpFrm());
     }
 
     void applyHelpSettingsGivesThePreviewTheHelpEntries()

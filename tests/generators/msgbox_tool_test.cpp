@@ -113,6 +113,44 @@ TEST_F(MessageBoxHandler, AbortAfterAFailedCaptionShowsNoWindowIgnoreShowsIt)
     EXPECT_TRUE(tool.window()->isVisible());
 }
 
+// Finish waits for the host to fetch the clipboard with events running: the
+// same Finish delivered again meanwhile runs nothing, so the code is pasted
+// once and compiles.
+TEST_F(MessageBoxHandler, ASecondFinishWhileTheFirstWaitsOnTheHostRunsNothing)
+{
+    MsgBoxFrm &w = open();
+    desktop.whileWaiting = [&] {
+        w.Command10->click();
+        w.Command11->click();
+    };
+    w.Command10->click();
+    EXPECT_EQ(desktop.window(host).text, QStringLiteral("code ") + defaultsCode);
+    EXPECT_EQ(desktop.sent().size(), 1u);
+    EXPECT_TRUE(previews.empty());
+    EXPECT_FALSE(w.isVisible());
+}
+
+// The add-in closing its windows while Finish waits: the window goes out of
+// sight at once and is deleted once Finish has returned.
+TEST_F(MessageBoxHandler, ClosingTheAddInsWindowsDuringFinishDeletesTheWindowAfterIt)
+{
+    QPointer<MsgBoxFrm> w = &open();
+    bool hiddenButAlive = false;
+    desktop.whileWaiting = [&] {
+        tool.closeWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        hiddenButAlive = w && w->isHidden();
+    };
+    w->Command10->click();
+    EXPECT_TRUE(hiddenButAlive);
+    EXPECT_EQ(desktop.window(host).text, QStringLiteral("code ") + defaultsCode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    tool.click();
+    ASSERT_NE(tool.window(), nullptr);
+    EXPECT_TRUE(tool.window()->isVisible());
+}
+
 TEST_F(MessageBoxHandler, FinishPastesTheCodeIntoTheHostAndHidesTheWindow)
 {
     MsgBoxFrm &w = open();

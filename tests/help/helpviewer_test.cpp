@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+
+#include <array>
+#include <functional>
 #include "support/waitbound.h"
 
 using zandle::platform::HelpViewer;
@@ -115,6 +118,28 @@ private slots:
         QCOMPARE(HelpViewer::showHelpTopic(m_help, 1), first);
         QVERIFY(!first->isMinimized());
         QCOMPARE(first->currentContext(), 1);
+    }
+
+    // Screen readers name the window as its title does, whatever it shows:
+    // a topic, another topic, the contents, a topic that is not there.
+    void itsAccessibleNameFollowsItsTitle()
+    {
+        HelpViewer *viewer = HelpViewer::showHelpTopic(m_help, 10);
+        const auto steps = std::to_array<std::function<void()>>({
+            [] {},
+            [&] { viewer->openTopic(m_help, 20); },
+            [&] { viewer->back(); },
+            [&] { viewer->showContents(); },
+            [&] { viewer->openTopic(m_help, 999); },
+        });
+        QStringList titles;
+        for (const auto &step : steps) {
+            step();
+            QCOMPARE(viewer->accessibleName(), viewer->windowTitle());
+            titles << viewer->windowTitle();
+        }
+        titles.removeDuplicates();
+        QVERIFY2(titles.size() >= 3, qPrintable(titles.join(QLatin1String(" | "))));
     }
 
     void tellsWhatItCannotShow_data()

@@ -49,6 +49,30 @@ public:
     void click() override { ++clicks; }
 };
 
+int pastes = 0;
+
+// A tool that pastes into the host and waits on it, as the text tools do.
+class PastingTool : public Tool
+{
+public:
+    explicit PastingTool(ToolContext &context) : m_context(context) {}
+    void click() override
+    {
+        ++pastes;
+        m_context.insertion().pasteIntoCodeWindow(QStringLiteral("stamp"));
+    }
+
+private:
+    ToolContext &m_context;
+};
+
+// A host window of its own for each test: the fake desktop lives as long as the test program.
+QString newHostTitle()
+{
+    static int hosts = 0;
+    return QStringLiteral("Project%1 - Microsoft Visual Basic [design]").arg(++hosts);
+}
+
 // The tool of a list panel, as far as the toolbox goes: the panel protocol.
 template <Panel P> class PanelTool : public Tool
 {
@@ -255,6 +279,78 @@ private slots:
         click(m_startUp->toolbox(), "cmdXOR");
         click(m_startUp->toolbox(), "cmdXOR");
         QCOMPARE(clicks, 2);
+    }
+
+    // A tool waits on the host with events running: its own button clicked
+    // again meanwhile runs nothing, and another tool's button only gives the
+    // focus back to the running tool's button, as a busy panel does.
+    void aClickWhileAToolWaitsOnTheHostRunsNothing()
+    {
+        clicks = 0;
+        pastes = 0;
+        m_startUp->tools().install(
+            std::array{ToolRow{ToolboxButton::cmdTime, makeTool<PastingTool>},
+                       ToolRow{ToolboxButton::cmdXOR, makeTool<CountingTool>}},
+            *m_context);
+        m_startUp->run();
+        const QString hostTitle = newHostTitle();
+        const auto host = m_desktop.add({.title = hostTitle, .text = {}, .selection = {}});
+        m_insertion->setHostCaption(hostTitle);
+        Form2 *toolbox = m_startUp->toolbox();
+        QWidget *focusMeanwhile = nullptr;
+        m_desktop.whileWaiting = [&] {
+            click(toolbox, "cmdTime");
+            click(toolbox, "cmdXOR");
+            focusMeanwhile = toolbox->focusWidget();
+        };
+        click(toolbox, "cmdTime");
+        QCOMPARE(pastes, 1);
+        QCOMPARE(clicks, 0);
+        QCOMPARE(m_desktop.window(host).text, QStringLiteral("stamp"));
+        QCOMPARE(focusMeanwhile, toolbox->cmdTime);
+        QVERIFY(!m_startUp->tools().running());
+        // Once it has returned, every button answers again.
+        click(toolbox, "cmdXOR");
+        QCOMPARE(clicks, 1);
+    }
+
+    // The host disconnecting (or the toolbox's close box) while a tool
+    // waits: the toolbox goes out of sight at once and is deleted once the
+    // tool has returned; the menu item then opens a new one.
+    void closingTheWindowsWhileAToolWaitsDeletesTheToolboxAfterIt_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::addRow("disconnection") << false;
+        QTest::addRow("close_box") << true;
+    }
+
+    void closingTheWindowsWhileAToolWaitsDeletesTheToolboxAfterIt()
+    {
+        QFETCH(bool, closeBox);
+        pastes = 0;
+        m_startUp->tools().install(
+            std::array{ToolRow{ToolboxButton::cmdTime, makeTool<PastingTool>}}, *m_context);
+        m_startUp->run();
+        const QString hostTitle = newHostTitle();
+        const auto host = m_desktop.add({.title = hostTitle, .text = {}, .selection = {}});
+        m_insertion->setHostCaption(hostTitle);
+        QPointer<Form2> toolbox = m_startUp->toolbox();
+        bool hiddenButAlive = false;
+        m_desktop.whileWaiting = [&] {
+            if (closeBox)
+                toolbox->close();
+            else
+                m_startUp->closeWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            hiddenButAlive = toolbox && toolbox->isHidden();
+        };
+        click(toolbox, "cmdTime");
+        QVERIFY(hiddenButAlive);
+        QCOMPARE(m_desktop.window(host).text, QStringLiteral("stamp"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!toolbox);
+        m_startUp->run();
+        QVERIFY(m_startUp->toolbox() && m_startUp->toolbox()->isVisible());
     }
 
     // What a tool asks of the toolbox reaches the toolbox window that is open.

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace zandle::testing {
 
@@ -73,6 +74,8 @@ void FakeDesktop::sendKeys(const std::vector<keys::KeyEvent> &events)
 bool FakeDesktop::waitProcessed(platform::WindowId target, std::chrono::milliseconds timeout)
 {
     m_waitTimeouts.push_back(timeout);
+    if (whileWaiting)
+        std::exchange(whileWaiting, {})();
     const auto it = m_windows.find(target);
     if (it == m_windows.end() || !it->second.answers)
         return false;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
     void destroy(platform::WindowId id);
     // Another program's window takes the focus.
     void focusElsewhere() { m_active = foreignWindow; }
+
+    // Runs once, at the next waitProcessed(), before the keys are handled:
+    // the program lets events run while it waits, so a click delivered
+    // again (or any other event) comes in here.
+    std::function<void()> whileWaiting;
 
     // What the code under test did.
     const std::vector<std::chrono::milliseconds> &activationTimeouts() const

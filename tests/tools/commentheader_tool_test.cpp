@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -207,6 +209,103 @@ TEST_F(CommentHeaderTool, ClosingTheAddInsWindowsClosesTheHeaderWindow)
     tool.closeWindows();
     settle();
     EXPECT_FALSE(tool.window());
+}
+
+// Finish waits for the host to fetch the clipboard, with events running:
+// the same Finish delivered again meanwhile pastes nothing, and the window
+// the first one works in lives until it has returned.
+TEST_F(CommentHeaderTool, ADoubleFinishPastesOneHeaderAndTheWindowGoesAfterwards)
+{
+    QPointer<frmStdComments> window = open();
+    control<QPlainTextEdit>(window, "Text2")->setPlainText(QStringLiteral("words"));
+    QPushButton *finish = control<QPushButton>(window, "cmdSave");
+    desktop.whileWaiting = [&] {
+        finish->click();
+        settle(); // what the event loop would discard meanwhile
+    };
+    finish->click();
+    EXPECT_EQ(desktop.sent().size(), 1u);
+    EXPECT_EQ(codeText().count(QStringLiteral("Author")), 1) << codeText().toStdString();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isHidden());
+    settle();
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(tool.window());
+    // The tool goes on: the next click opens a new window.
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(tool.window()->isVisible());
+}
+
+// Ways the window is closed while Finish waits on the host.
+enum class CloseDuringFinish
+{
+    Cancel,
+    CloseBox,
+    Escape,
+    AddInClosesItsWindows
+};
+
+class CommentHeaderClosedDuringFinish : public CommentHeaderTool,
+                                        public ::testing::WithParamInterface<CloseDuringFinish>
+{
+};
+
+TEST_P(CommentHeaderClosedDuringFinish, HidesTheWindowAtOnceAndDeletesItAfterThePaste)
+{
+    QPointer<frmStdComments> window = open();
+    bool hiddenButAlive = false;
+    desktop.whileWaiting = [&] {
+        switch (GetParam()) {
+        case CloseDuringFinish::Cancel:
+            control<QPushButton>(window, "cmdCancel")->click();
+            break;
+        case CloseDuringFinish::CloseBox:
+            window->close();
+            break;
+        case CloseDuringFinish::Escape:
+            QApplication::setActiveWindow(window);
+            QTest::keyClick(control<QLineEdit>(window, "Text1"), Qt::Key_Escape);
+            break;
+        case CloseDuringFinish::AddInClosesItsWindows:
+            tool.closeWindows();
+            break;
+        }
+        settle();
+        hiddenButAlive = window && window->isHidden();
+    };
+    control<QPushButton>(window, "cmdSave")->click();
+    EXPECT_TRUE(hiddenButAlive);
+    EXPECT_EQ(codeText().count(QStringLiteral("Author")), 1);
+    settle();
+    EXPECT_FALSE(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, CommentHeaderClosedDuringFinish,
+                         ::testing::Values(CloseDuringFinish::Cancel, CloseDuringFinish::CloseBox,
+                                           CloseDuringFinish::Escape,
+                                           CloseDuringFinish::AddInClosesItsWindows),
+                         [](const ::testing::TestParamInfo<CloseDuringFinish> &row) {
+                             switch (row.param) {
+                             case CloseDuringFinish::Cancel:
+                                 return "cancel";
+                             case CloseDuringFinish::CloseBox:
+                                 return "close_box";
+                             case CloseDuringFinish::Escape:
+                                 return "escape";
+                             case CloseDuringFinish::AddInClosesItsWindows:
+                                 return "add_in_closes_its_windows";
+                             }
+                             return "unknown";
+                         });
+
+TEST_F(CommentHeaderTool, EscapeClosesTheWindowAsCancelDoes)
+{
+    QPointer<frmStdComments> window = open();
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(control<QPlainTextEdit>(window, "Text2"), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window);
+    EXPECT_EQ(codeText(), QStringLiteral("code\r\n"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "templatepicture.h"
 
 #include "platform/metrics.h"
+#include "shell/handlerguard.h"
 #include "shell/pictures.h"
 #include "shell/toolcontext.h"
 #include "shell/twipsgeometry.h"
@@ -142,7 +143,10 @@ AboutSelectionFrm::AboutSelectionFrm(const shell::ToolContext &context, HostForm
     // Both buttons of the usual button size, or larger when the captions need it.
     QSize button = toPixels(QRectF(0, 0, 1215, 375), screen).size();
     button = button.expandedTo(Command1->sizeHint()).expandedTo(Command2->sizeHint());
-    connect(Command2, &QPushButton::clicked, this, &AboutSelectionFrm::finish);
+    // Finish waits on the host's answers with events running: a second
+    // Finish meanwhile runs nothing, and a Cancel or close puts the window out
+    // of sight and closes it once Finish has returned.
+    shell::HandlerGuard::of(this).connectClick(Command2, [this] { finish(); });
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
     // Escape is Cancel, as on every chooser.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -192,11 +196,7 @@ void AboutSelectionFrm::choose(int number)
 
 void AboutSelectionFrm::finish()
 {
-    // The host's answers are awaited with events running: a second Finish,
-    // a choice or Cancel meanwhile waits for this one to end.
-    if (m_building)
-        return;
-    m_building = true;
+    // No choice is changed while the host builds the form.
     for (QWidget *control :
          std::initializer_list<QWidget *>{Image1, Image2, Image3, Command1, Command2})
         control->setEnabled(false);
@@ -212,27 +212,14 @@ void AboutSelectionFrm::finish()
         build = std::make_unique<TemplateBuild>(aboutTemplate(number, screen.width, screen.height),
                                                 m_builder);
         build->addSteps(steps);
-        steps.step([this] {
-            m_building = false;
-            close();
-        });
+        steps.step([this] { close(); });
     }
     m_context.run(steps, finishPlaceText);
     if (!self)
         return;
-    m_building = false;
     for (QWidget *control :
          std::initializer_list<QWidget *>{Image1, Image2, Image3, Command1, Command2})
         control->setEnabled(true);
-}
-
-void AboutSelectionFrm::closeEvent(QCloseEvent *event)
-{
-    if (m_building) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 } // namespace zandle::generators::about

@@ -79,9 +79,6 @@ public:
     QPushButton *Command1;
     QPushButton *Command2;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void placeWindow(QSize button);
     std::array<TemplateImage *, 3> images() const { return {Image1, Image2, Image3}; }
@@ -89,7 +86,6 @@ private:
 
     const shell::ToolContext &m_context;
     HostFormBuilder &m_builder;
-    bool m_building = false;
 };
 
 } // namespace zandle::generators::about

@@ -3,6 +3,7 @@
 
 #include "platform/metrics.h"
 #include "shell/fonts.h"
+#include "shell/handlerguard.h"
 #include "shell/pictures.h"
 #include "shell/twipsgeometry.h"
 
@@ -202,9 +203,12 @@ MsgBoxFrm::MsgBoxFrm(QWidget *parent)
     Command10 = makeControl<QPushButton>("Command10", "Finish", this, 7440, 2640, 975, 375, screen);
     Command11 = makeControl<QPushButton>("Command11", "Show", this, 8520, 2640, 735, 375, screen);
 
-    connect(Command12, &QPushButton::clicked, this, &MsgBoxFrm::findClicked);
-    connect(Command11, &QPushButton::clicked, this, &MsgBoxFrm::showClicked);
-    connect(Command10, &QPushButton::clicked, this, &MsgBoxFrm::finishClicked);
+    // One of Find, Show and Finish at a time: Finish waits on the host with
+    // events running, and a click meanwhile runs nothing.
+    shell::HandlerGuard &guard = shell::HandlerGuard::of(this);
+    guard.connectClick(Command12, [this] { emit findClicked(); });
+    guard.connectClick(Command11, [this] { emit showClicked(); });
+    guard.connectClick(Command10, [this] { emit finishClicked(); });
     connect(Command13, &QPushButton::clicked, this, &QWidget::hide);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, Command13, &QPushButton::click);

@@ -7,11 +7,14 @@
 #include "core/vberror.h"
 #include "host/codeinsertion.h"
 #include "platform/msgbox.h"
+#include "shell/handlerguard.h"
 #include "shell/messagestyles.h"
 #include "shell/toolcontext.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+
+#include <utility>
 
 namespace zandle::generators {
 
@@ -54,9 +57,8 @@ void MessageBoxTool::closeWindows()
     if (!m_window)
         return;
     // A handler of the window may be waiting on the host: the window goes
-    // when it has returned.
-    m_window->hide();
-    m_window->deleteLater();
+    // when it has returned, and the next click makes a new one.
+    shell::HandlerGuard::discard(std::exchange(m_window, nullptr));
 }
 
 void MessageBoxTool::click()

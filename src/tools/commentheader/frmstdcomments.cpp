@@ -3,8 +3,10 @@
 
 #include "comment_header.h"
 #include "host/codeinsertion.h"
+#include "shell/handlerguard.h"
 #include "shell/messagestyles.h"
 #include "shell/toolcontext.h"
+#include "shell/windowkeys.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -108,9 +110,14 @@ frmStdComments::frmStdComments(shell::ToolContext &context, QWidget *parent)
     grid->setColumnStretch(1, 1);
     resize(fontMetrics().averageCharWidth() * 70, sizeHint().height());
 
-    connect(cmdSave, &QPushButton::clicked, this, &frmStdComments::finish);
+    // Finish waits on the host with events running: a second click meanwhile
+    // runs nothing, and a close (Cancel, Escape, the close box) puts the
+    // window out of sight and closes it once Finish has returned.
+    shell::HandlerGuard &guard = shell::HandlerGuard::of(this);
+    guard.connectClick(cmdSave, [this] { finish(); });
+    guard.connectClick(cmdClear, [this] { clearFields(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdClear, &QPushButton::clicked, this, &frmStdComments::clearFields);
+    shell::cancelOnEscape(this, cmdCancel);
 }
 
 QString frmStdComments::description() const

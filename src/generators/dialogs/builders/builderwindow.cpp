@@ -5,11 +5,13 @@
 #include "core/steprunner.h"
 #include "platform/metrics.h"
 #include "shell/fonts.h"
+#include "shell/handlerguard.h"
 #include "shell/pictures.h"
 #include "shell/tips.h"
 #include "shell/toolboxlayout.h"
 #include "shell/toolcontext.h"
 #include "shell/twipsgeometry.h"
+#include "shell/windowkeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,18 +78,30 @@ BuilderWindow::BuilderWindow(const BuilderLook &look, DialogChain &chain)
     Tips1->setTag(Command2, QStringLiteral("Insert finished code"));
     Tips1->setTag(previewButton, QStringLiteral("Preview dialog box"));
 
+    // Cancel closes, and is never refused: a window whose Finish or Show is
+    // still running goes out of sight and is discarded once it has returned.
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         StepRunner steps;
         steps.step([this] { m_chain.closeAllDialogWindows(); });
         run(steps, "cmdCancel");
     });
-    connect(Command1, &QPushButton::clicked, this, [this] {
+    // One of Back, Finish and Show at a time: Finish waits on the host and a
+    // preview on its dialog, and a click meanwhile runs nothing.
+    shell::HandlerGuard &guard = shell::HandlerGuard::of(this);
+    guard.connectClick(Command1, [this] {
         StepRunner steps;
         steps.step([this] { m_chain.backToChooser(m_look.builder); });
         run(steps, "Command1");
     });
-    connect(Command2, &QPushButton::clicked, this, [this] { finish(); });
-    connect(previewButton, &QPushButton::clicked, this, [this] { preview(); });
+    guard.connectClick(Command2, [this] { finish(); });
+    guard.connectClick(previewButton, [this] { preview(); });
+    shell::cancelOnEscape(this, cmdCancel);
+    shell::helpOnF1(
+        this,
+        [this](QWidget *focused) {
+            return m_helpControls.contains(focused) ? m_look.helpTopic : 0;
+        },
+        [this](int topic) { m_chain.context().help(topic); });
     place();
 }
 

@@ -7,6 +7,7 @@
 #include "shell/tips.h"
 #include "shell/toolcontext.h"
 #include "shell/twipsgeometry.h"
+#include "shell/windowkeys.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -35,6 +36,10 @@ ChainWindow::ChainWindow(QWidget *window, const DialogWindow &table, shell::Tool
     window->installEventFilter(this);
     if (table.helpTopic != 0)
         answerRightButton(window);
+    // F1 on a control that answers the right button opens the same topic.
+    shell::helpOnF1(
+        window, [](QWidget *focused) { return focused->property("helpTopic").toInt(); },
+        [this](int topic) { m_context.help(topic); });
     place();
 }
 

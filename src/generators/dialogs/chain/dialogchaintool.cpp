@@ -7,6 +7,7 @@
 
 #include "host/codeinsertion.h"
 #include "host/commondialog.h"
+#include "shell/handlerguard.h"
 #include "shell/toolcontext.h"
 
 #include <QEvent>
@@ -178,17 +179,15 @@ template <typename Window> void DialogChainTool::discard(std::unique_ptr<Window>
     if (m_holds > 0)
         m_closed.emplace_back(closing);
     else
-        closing->deleteLater();
+        shell::HandlerGuard::discard(closing);
 }
 
 void DialogChainTool::releaseHold()
 {
     if (--m_holds > 0)
         return;
-    for (const QPointer<QWidget> &window : std::exchange(m_closed, {})) {
-        if (window)
-            window->deleteLater();
-    }
+    for (const QPointer<QWidget> &window : std::exchange(m_closed, {}))
+        shell::HandlerGuard::discard(window);
 }
 
 bool DialogChainTool::eventFilter(QObject *watched, QEvent *event)

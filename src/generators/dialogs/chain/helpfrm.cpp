@@ -4,9 +4,11 @@
 #include "chainwindow.h"
 #include "dialogchaintool.h"
 #include "host/codeinsertion.h"
+#include "shell/handlerguard.h"
 #include "shell/messagestyles.h"
 #include "shell/tips.h"
 #include "shell/toolcontext.h"
+#include "shell/windowkeys.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -116,11 +118,15 @@ HelpFrm::HelpFrm(DialogChainTool &chain)
         if (!text.isEmpty())
             commandOptions[helpKeyCommand]->setChecked(true);
     });
-    connect(Command1, &QPushButton::clicked, this, &HelpFrm::browse);
-    connect(cmdBack, &QPushButton::clicked, this, [this] { m_chain.helpBack(); });
+    // One handler at a time (Finish waits on the host, Next on the help
+    // viewer's preview); Cancel closes and is never refused.
+    shell::HandlerGuard &guard = shell::HandlerGuard::of(this);
+    guard.connectClick(Command1, [this] { browse(); });
+    guard.connectClick(cmdBack, [this] { m_chain.helpBack(); });
     connect(cmdcancel, &QPushButton::clicked, this, [this] { m_chain.closeAllDialogWindows(); });
-    connect(cmdNext, &QPushButton::clicked, this, &HelpFrm::nextClicked);
-    connect(cmdFinish, &QPushButton::clicked, this, &HelpFrm::finish);
+    guard.connectClick(cmdNext, [this] { nextClicked(); });
+    guard.connectClick(cmdFinish, [this] { finish(); });
+    shell::cancelOnEscape(this, cmdcancel);
 }
 
 HelpFrm::~HelpFrm() = default;

@@ -4,6 +4,9 @@
 #include "chainwindow.h"
 #include "dialogchaintool.h"
 
+#include "shell/handlerguard.h"
+#include "shell/windowkeys.h"
+
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -26,8 +29,11 @@ Which::Which(DialogChainTool &chain)
     Command2->setDefault(true);
     Option1->setChecked(true);
 
-    connect(Command1, &QPushButton::clicked, this, [this] { m_chain.chooserBack(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { m_chain.chooserNext(); });
+    shell::HandlerGuard &guard = shell::HandlerGuard::of(this);
+    guard.connectClick(Command1, [this] { m_chain.chooserBack(); });
+    guard.connectClick(Command2, [this] { m_chain.chooserNext(); });
+    // It has no Cancel: Escape is its close box.
+    shell::cancelOnEscape(this);
 }
 
 std::optional<Builder> Which::selected() const
