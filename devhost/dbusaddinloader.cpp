@@ -17,12 +17,17 @@ const QString addInInterface = QStringLiteral("VBIDE.AddIn");
 
 QString reason(const QDBusError &error)
 {
-    // The bus started the add-in's program, and it ended or could not run
-    // before it took its name.
-    if (error.name().startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn.")))
+    // The bus started the add-in's program, and it could not run, or it
+    // ended before it took its name, having said why where its error
+    // output goes.
+    const QString spawn = QStringLiteral("org.freedesktop.DBus.Error.Spawn.");
+    if (error.name() == spawn + QLatin1String("ChildExited") ||
+        error.name() == spawn + QLatin1String("ChildSignaled"))
         return QObject::tr("its program could not start (%1); what it said about it is on the "
                            "error output of the session bus")
             .arg(error.message());
+    if (error.name().startsWith(spawn))
+        return QObject::tr("its program could not start (%1)").arg(error.message());
     if (error.type() == QDBusError::ServiceUnknown)
         return QObject::tr("no program offers it on the session bus (%1)").arg(error.message());
     if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout)

@@ -17,6 +17,8 @@
 namespace {
 
 const QString unstartable = QStringLiteral("DevhostTest.Unstartable");
+// Its activation file names a program that is gone (a build tree deleted).
+const QString gone = QStringLiteral("DevhostTest.Gone");
 
 } // namespace
 
@@ -44,6 +46,12 @@ private slots:
                           .arg(unstartable, seen())
                           .toUtf8());
         service.close();
+        QFile goneService(services + QLatin1Char('/') + gone + QLatin1String(".service"));
+        QVERIFY(goneService.open(QIODevice::WriteOnly));
+        goneService.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2/gone/zandle\n")
+                              .arg(gone, m_folder.path())
+                              .toUtf8());
+        goneService.close();
         const QDBusMessage reload = QDBusConnection::sessionBus().call(
             QDBusMessage::createMethodCall(
                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
@@ -70,6 +78,23 @@ private slots:
         QFile file(seen());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(":77|/run/user/test/xauth|"));
+    }
+
+    void aProgramThatIsGoneIsReportedAsSuch()
+    {
+        devhost::DBusAddInLoader loader(QDBusConnection::sessionBus(),
+                                        QStringLiteral("/VBInstance"));
+        QSignalSpy failed(&loader, &devhost::AddInLoader::loadFailed);
+        loader.load(gone);
+        QVERIFY(failed.wait(zandle::testing::waitBoundMs));
+        const QString reason = failed.at(0).at(1).toString();
+        QVERIFY2(reason.startsWith(QStringLiteral("its program could not start (")),
+                 qPrintable(reason));
+        QVERIFY2(reason.contains(m_folder.path() + QLatin1String("/gone/zandle")) ||
+                     reason.contains(gone),
+                 qPrintable(reason));
+        // It said nothing: nothing is said to be on the bus's error output.
+        QVERIFY2(!reason.contains(QStringLiteral("error output")), qPrintable(reason));
     }
 
 private:
