@@ -205,10 +205,15 @@ StoreMove moveStoreOutOfBuildTree(const std::filesystem::path &programFolder)
     };
     if (!canWriteIn(programFolder))
         return failed({}, "the folder is read-only");
+    // Every copy in the user's folders, also one that a move cut short had
+    // placed, goes again when this move fails: the store stays whole where
+    // it was.
     std::vector<std::filesystem::path> placed;
     for (const Move &move : moves) {
-        if (isFile(move.target))
-            continue; // placed by a move that was cut short
+        if (isFile(move.target)) {
+            placed.push_back(move.target);
+            continue;
+        }
         std::error_code ec;
         std::filesystem::create_directories(move.target.parent_path(), ec);
         if (ec)

@@ -279,13 +279,16 @@ TEST_P(StoreMoves, TheStoreMovesOnceWholeOrNotAtAll)
             << move.message;
         expectFile(program() / "ZANDLE.INI", c.oldSettings);
         expectFile(program() / "code.dat", c.oldStore);
-        if (!c.blockUserConfig)
-            expectFile(userSettings(), c.userSettings);
-        expectFile(userStore(), c.userStore);
-        if (fs::is_directory(m_root / "data/zandle")) {
-            EXPECT_EQ(namesIn(m_root / "data/zandle").size(), c.userStore ? 1U : 0U)
-                << "a copy is left behind";
+        if (c.outcome == StoreMove::Outcome::Failed) {
+            // Every copy is taken away again, one of a move cut short too.
+            EXPECT_FALSE(fs::exists(userStore())) << "a copy is left behind";
+            if (fs::is_directory(m_root / "data/zandle")) {
+                EXPECT_TRUE(namesIn(m_root / "data/zandle").empty()) << "a copy is left behind";
+            }
+            break;
         }
+        expectFile(userSettings(), c.userSettings);
+        expectFile(userStore(), c.userStore);
         break;
     }
     // Each later start looks in one place for both files: the build tree
@@ -331,6 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The snippets' copy was in place when the settings failed: taken
         // away again, and the old store is used where it is.
         MoveCase{"cannot_be_moved", settingsA, storeA, std::nullopt, std::nullopt,
+                 StoreMove::Outcome::Failed, true},
+        // The same after a move cut short: its copy goes too.
+        MoveCase{"cut_short_then_cannot_be_moved", settingsA, storeA, std::nullopt, storeA,
                  StoreMove::Outcome::Failed, true}),
     [](const auto &row) { return std::string(row.param.name); });
 
