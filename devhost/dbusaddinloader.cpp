@@ -2,10 +2,12 @@
 #include "dbusaddinloader.h"
 
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QMap>
 
 namespace devhost {
 
@@ -15,6 +17,17 @@ const QString addInInterface = QStringLiteral("VBIDE.AddIn");
 
 QString reason(const QDBusError &error)
 {
+    // The bus started the add-in's program, and it could not run, or it
+    // ended before it took its name, having said why where its error
+    // output goes.
+    const QString spawn = QStringLiteral("org.freedesktop.DBus.Error.Spawn.");
+    if (error.name() == spawn + QLatin1String("ChildExited") ||
+        error.name() == spawn + QLatin1String("ChildSignaled"))
+        return QObject::tr("its program could not start (%1); what it said about it is on the "
+                           "error output of the session bus")
+            .arg(error.message());
+    if (error.name().startsWith(spawn))
+        return QObject::tr("its program could not start (%1)").arg(error.message());
     if (error.type() == QDBusError::ServiceUnknown)
         return QObject::tr("no program offers it on the session bus (%1)").arg(error.message());
     if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout)
@@ -25,12 +38,26 @@ QString reason(const QDBusError &error)
     return QObject::tr("%1 (%2)").arg(error.message(), error.name());
 }
 
+// The host's display settings that the programs the bus starts need to show
+// their windows: a bus started before the display (or over ssh) has none.
+QMap<QString, QString> displayEnvironment()
+{
+    QMap<QString, QString> settings;
+    for (const char *name : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            settings.insert(QString::fromLatin1(name), value);
+    }
+    return settings;
+}
+
 } // namespace
 
 DBusAddInLoader::DBusAddInLoader(QDBusConnection bus, QString applicationPath, QObject *parent)
     : AddInLoader(parent), m_bus(std::move(bus)), m_applicationPath(std::move(applicationPath)),
       m_watcher(new QDBusServiceWatcher(this))
 {
+    qDBusRegisterMetaType<QMap<QString, QString>>();
     m_watcher->setConnection(m_bus);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     // Both the add-in's bus name and the unique name that answered are
@@ -65,6 +92,17 @@ void DBusAddInLoader::load(const QString &progId)
         return;
     }
     m_watcher->addWatchedService(address->service);
+    // Before the call that makes the bus start the add-in's program. The bus
+    // handles one peer's messages in order; whatever it answers, the call
+    // goes on.
+    const QMap<QString, QString> display = displayEnvironment();
+    if (!display.isEmpty()) {
+        QDBusMessage update = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
+        update << QVariant::fromValue(display);
+        m_bus.send(update);
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         address->service, address->path, addInInterface, QStringLiteral("ConnectAddIn"));
     call << m_bus.baseService() << QVariant::fromValue(QDBusObjectPath(m_applicationPath));

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server and session bus, with the add-in in a
 # program folder of its own, so that a test touches nothing of the user's:
-#   with-session.sh [--wm] [--readonly-program] BUILD_DIR COMMAND [ARGS...]
+#   with-session.sh [--wm] [--readonly-program] [--build-tree-program]
+#                   [--bus-without-display] BUILD_DIR COMMAND [ARGS...]
 # --wm starts openbox first. --readonly-program makes the add-in's program
 # folder truly read-only for the command and everything it starts (for root,
-# a read-only bind mount in a mount namespace of its own). The display number comes from Xvfb itself, so
+# a read-only bind mount in a mount namespace of its own). The add-in's copy
+# stands for an installed one unless --build-tree-program keeps the mark of
+# a build tree in it. --bus-without-display starts the session bus without
+# DISPLAY, as a bus started before the X server is; the command has it. The display number comes from Xvfb itself, so
 # tests run side by side never share a server; every wait is bounded.
 set -euo pipefail
 
 wm=none
 readonly_program=
+build_tree_program=
+bus_without_display=
 while :; do
   case "${1:-}" in
     --wm) wm=openbox; shift ;;
     --readonly-program) readonly_program=1; shift ;;
+    --build-tree-program) build_tree_program=1; shift ;;
+    --bus-without-display) bus_without_display=1; shift ;;
     *) break ;;
   esac
 done
@@ -39,6 +47,7 @@ trap cleanup EXIT
 mkdir -p "$work/program" "$work/config" "$work/data/dbus-1/services" "$work/runtime"
 chmod 700 "$work/runtime"
 [ -d "$build/lib/zandle" ] && cp -a "$build/lib/zandle/." "$work/program/"
+[ -n "$build_tree_program" ] || rm -f "$work/program/build-tree.txt"
 cat > "$work/data/dbus-1/services/TheZandle.Connector.service" <<SERVICE
 [D-BUS Service]
 Name=TheZandle.Connector
@@ -76,11 +85,16 @@ if [ "$wm" = openbox ]; then
   [ -n "$up" ] || { echo "openbox did not come up:" >&2; cat "$work/openbox.log" >&2; exit 1; }
 fi
 
+# The bus takes its environment from dbus-run-session; the command gets the
+# display back.
+bus=(dbus-run-session --)
+[ -n "$bus_without_display" ] && bus=(env -u DISPLAY dbus-run-session -- env "DISPLAY=$DISPLAY")
+
 if [ -z "$readonly_program" ]; then
-  dbus-run-session -- "$@"
+  "${bus[@]}" "$@"
 elif [ "$(id -u)" -ne 0 ]; then
   chmod -R a-w "$work/program"
-  dbus-run-session -- "$@"
+  "${bus[@]}" "$@"
 else
   # Root writes through mode bits: the folder is mounted read-only instead,
   # seen so by the bus and the add-in it starts as well.

@@ -14,7 +14,7 @@ namespace zandle::app {
 namespace {
 
 constexpr char usage[] =
-    "Usage: zandle [--register]\n"
+    "Usage: zandle [--register | --unregister]\n"
     "\n"
     "The Zandle, a programmer's toolbox add-in. A development host starts it\n"
     "through the D-Bus session bus as %s and opens its toolbox from the\n"
@@ -23,6 +23,7 @@ constexpr char usage[] =
     "\n"
     "Options:\n"
     "  --register     add the add-in to the host's list and to the bus, then end\n"
+    "  --unregister   take it off both again (the settings and snippets stay)\n"
     "  -h, --help     show this help and end\n"
     "  -v, --version  show the version and end\n";
 

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -24,7 +25,32 @@ QString quoted(const QString &program)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
+// A running bus reads its service files again when asked; one started later
+// reads them anyway. No bus is started for the asking.
+void askBusToReload()
+{
+    const bool busRuns =
+        qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ||
+        QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1String("/bus"));
+    QDBusConnection bus = busRuns ? QDBusConnection::sessionBus() : QDBusConnection(QString());
+    if (bus.isConnected())
+        bus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
+}
+
+QString servicesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QLatin1String("/dbus-1/services");
+}
+
 } // namespace
+
+QString activationFilePath(const QString &serviceName)
+{
+    return servicesFolder() + QLatin1Char('/') + serviceName + QLatin1String(".service");
+}
 
 QString activationFileText(const QString &serviceName, const QString &program)
 {
@@ -33,9 +59,8 @@ QString activationFileText(const QString &serviceName, const QString &program)
 
 bool writeActivationFile(const QString &serviceName, const QString &program, QString *error)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QLatin1String("/dbus-1/services");
-    const QString path = folder + QLatin1Char('/') + serviceName + QLatin1String(".service");
+    const QString folder = servicesFolder();
+    const QString path = activationFilePath(serviceName);
     const QByteArray text = activationFileText(serviceName, program).toUtf8();
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
@@ -49,17 +74,35 @@ bool writeActivationFile(const QString &serviceName, const QString &program, QSt
         *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
         return false;
     }
-    // A running bus reads its service files again when asked; one started
-    // later reads them anyway. No bus is started for the asking.
-    const bool busRuns =
-        qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ||
-        QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1String("/bus"));
-    QDBusConnection bus = busRuns ? QDBusConnection::sessionBus() : QDBusConnection(QString());
-    if (bus.isConnected())
-        bus.call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
+    askBusToReload();
     return true;
+}
+
+ActivationRemoval removeActivationFile(const QString &serviceName, const QString &program,
+                                       QString *error, bool onlyLook)
+{
+    const QString path = activationFilePath(serviceName);
+    QFile file(path);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return ActivationRemoval::Absent;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1 could not be read: %2").arg(path, file.errorString());
+        return ActivationRemoval::Failed;
+    }
+    const QByteArray text = file.readAll();
+    file.close();
+    const QString canonical = QFileInfo(program).canonicalFilePath();
+    if (text != activationFileText(serviceName, program).toUtf8() &&
+        (canonical.isEmpty() || text != activationFileText(serviceName, canonical).toUtf8()))
+        return ActivationRemoval::Foreign;
+    if (onlyLook)
+        return ActivationRemoval::Removed;
+    if (!file.remove()) {
+        *error = QStringLiteral("%1 could not be removed: %2").arg(path, file.errorString());
+        return ActivationRemoval::Failed;
+    }
+    askBusToReload();
+    return ActivationRemoval::Removed;
 }
 
 } // namespace zandle::app

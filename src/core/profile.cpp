@@ -196,6 +196,11 @@ public:
         content = m_edits.emplace_back(std::string(content.substr(0, keep)) + std::string(value));
     }
 
+    void remove(std::size_t index)
+    {
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+
     void insert(std::size_t index, std::string content)
     {
         if (index > 0 && m_lines[index - 1].eol.empty())
@@ -425,6 +430,28 @@ WriteResult writeString(const std::filesystem::path &file, std::string_view sect
     return replaceFile(path, edit.bytes);
 }
 
+RemoveResult removeKey(const std::filesystem::path &file, std::string_view section,
+                       std::string_view key)
+{
+    const std::filesystem::path path = resolve(file);
+    const FileBytes read = readFile(path);
+    if (read.status == ReadStatus::Missing)
+        return {true, false, {}};
+    if (read.status == ReadStatus::Unreadable)
+        return {false, false, failed(path, "the file cannot be read (" + read.error + ").").error};
+    const std::optional<std::string> bytes = text::removeKey(read.bytes, section, key);
+    if (!bytes)
+        return {true, false, {}};
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & 0222) == 0 ||
+        ::access(path.c_str(), W_OK) != 0)
+        return {false, false, failed(path, "the file is read-only.").error};
+    const WriteResult written = replaceFile(path, *bytes);
+    return {written.ok, written.ok, written.error};
+}
+
 namespace text {
 
 std::string readString(std::string_view bytes, std::string_view section, std::string_view key,
@@ -509,6 +536,27 @@ Edit writeString(std::string_view bytes, std::string_view section, std::string_v
         document.insert(document.size(), keyLine);
     }
     return {true, document.bytes(), {}};
+}
+
+std::optional<std::string> removeKey(std::string_view bytes, std::string_view section,
+                                     std::string_view key)
+{
+    Document document(bytes);
+    const auto body = document.section(argument(section));
+    const std::string_view keyName = argument(key);
+    if (!body || keyName.empty())
+        return std::nullopt;
+    bool removed = false;
+    for (std::size_t i = body->second; i-- > body->first + 1;) {
+        const Classified line = document.at(i);
+        if (line.kind == Kind::Key && sameName(line.name, keyName)) {
+            document.remove(i);
+            removed = true;
+        }
+    }
+    if (!removed)
+        return std::nullopt;
+    return document.bytes();
 }
 
 } // namespace text

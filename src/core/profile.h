@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,22 @@ struct WriteResult
 WriteResult writeString(const std::filesystem::path &file, std::string_view section,
                         std::string_view key, std::string_view value);
 
+struct RemoveResult
+{
+    bool ok = false;      // the key is not in the file (any longer)
+    bool removed = false; // the file held it and was written without it
+    std::string error;    // why the file could not be read or written, for a message
+};
+
+// Removes the key from the first section of that name, as writing a key
+// without a value does: every line of that key in the section goes, and every
+// other line is kept byte for byte, the file replaced atomically and written
+// through a symbolic link as writeString does. A missing file, section or key
+// is no failure and leaves the file alone; a file that cannot be read or is
+// read-only is one, and nothing changes.
+RemoveResult removeKey(const std::filesystem::path &file, std::string_view section,
+                       std::string_view key);
+
 // The same rules on the text of a file held in memory, apart from any file:
 // the functions above read and write their files through these. A missing or
 // unreadable file reads as an empty text.
@@ -97,6 +114,11 @@ struct Edit
 // value are refused (then bytes is empty).
 Edit writeString(std::string_view bytes, std::string_view section, std::string_view key,
                  std::string_view value);
+
+// The text without the key's lines, or nothing when the section holds no
+// such key (then the text is to stay as it is).
+std::optional<std::string> removeKey(std::string_view bytes, std::string_view section,
+                                     std::string_view key);
 
 } // namespace text
 

@@ -1,10 +1,12 @@
 // Where the files that the add-in writes are kept: beside the program, or in
-// the user's own folders when the program folder cannot be written.
+// the user's own folders when the program folder cannot be written or belongs
+// to a build tree.
 #pragma once
 
 #include <QString>
 
 #include <filesystem>
+#include <string>
 
 namespace zandle {
 
@@ -21,14 +23,51 @@ enum class WrittenFile
 // variable stands for ~/.config or ~/.local/share. It is not created here.
 std::filesystem::path userFolder(WrittenFile kind);
 
+// The file that the build puts into the program folder of a build tree, and
+// that an install leaves out. The add-in run from such a folder keeps the
+// user's files in the user's own folders, so that deleting or rebuilding the
+// build tree loses nothing.
+inline constexpr char buildTreeMarker[] = "build-tree.txt";
+
+// Whether the program folder is that of a build tree (it holds the marker).
+bool isBuildTree(const std::filesystem::path &programFolder);
+
 // The folder in which the add-in reads and writes its files of that kind:
 // the program folder itself when this process may create files in it, so
 // that a copy in a folder of its own keeps its files beside it; otherwise
 // (a system-wide install) the user's folder, created when missing. The
-// choice depends only on the program folder, so the next start finds the
+// choice depends only on the folders' contents, so the next start finds the
 // files where the last one left them. Files left in a read-only program
 // folder are not looked at.
+// A build tree's program folder keeps nothing: its files go to the user's
+// folders, save for a store that is still there because it could not be
+// moved (see moveStoreOutOfBuildTree) while the user's folders hold none,
+// which is used where it is.
 std::filesystem::path writableFolder(const std::filesystem::path &programFolder, WrittenFile kind);
+
+// What moveStoreOutOfBuildTree did, and a sentence for the error output.
+struct StoreMove
+{
+    enum class Outcome
+    {
+        NothingToMove, // not a build tree, or no store in it
+        Moved,         // the store is in the user's folders now
+        LeftInPlace,   // the user's folders hold a store of their own
+        Failed         // it could not be moved; it stays and is used where it is
+    };
+    Outcome outcome = Outcome::NothingToMove;
+    std::string message;
+};
+
+// Moves the settings (ZANDLE.INI) and the snippet store (code.dat) left in a
+// build tree's program folder by an earlier version into the user's folders,
+// whole or not at all: each file is copied beside its new place and linked
+// into it, which never replaces a file, and the old files are removed only
+// once every copy is in place; after a failure the copies are taken away
+// again. A copy already in place that holds the same bytes (from a move cut
+// short) counts as moved. When the user's folders already hold either file
+// with other contents, nothing moves: the user's own store is the one used.
+StoreMove moveStoreOutOfBuildTree(const std::filesystem::path &programFolder);
 
 // A folder named by Qt as the file system names it (in the local 8-bit
 // encoding of file names).

@@ -8,7 +8,9 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -21,7 +23,7 @@ using testing::TempFolder;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
-constexpr const char *registered = "zandle: registered as TheZandle.Connector.\n";
+constexpr const char *registered = "zandle: registered as TheZandle.Connector: ";
 constexpr const char *entry = "[Add-Ins32]\r\nTheZandle.Connector=0\r\n";
 
 struct Outcome
@@ -98,7 +100,9 @@ TEST_F(Register, AddsTheEntryAndTheActivationFile)
 {
     const Outcome result = run();
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, registered);
+    // One line that says what went where.
+    EXPECT_EQ(result.out, registered + ("bus activation file " + activationFile().string() +
+                                        ", entry in " + vbIni().string() + ".\n"));
     EXPECT_EQ(readBytes(vbIni()), entry);
     EXPECT_TRUE(fs::is_regular_file(activationFile()));
 }
@@ -178,6 +182,111 @@ TEST_F(Register, AFileOfAnotherUserIsAFailure)
     if (result.err.find("setpriv:") == 0)
         GTEST_SKIP() << "cannot change to the user nobody here: " << result.err;
     expectRefused(result, vbIni(), "read-only");
+    EXPECT_EQ(readBytes(vbIni()), before);
+}
+
+// `zandle --unregister` takes away the activation file and the add-in's own
+// line of VB.INI, and nothing else.
+struct UnregisterCase
+{
+    const char *name;
+    std::optional<std::string> before; // VB.INI, or no file
+    std::optional<std::string> after;
+    const char *says; // a text of the line it prints
+};
+
+class Unregister : public Register, public ::testing::WithParamInterface<UnregisterCase>
+{
+};
+
+TEST_P(Unregister, RemovesItsOwnEntryAndKeepsEveryOtherLine)
+{
+    const UnregisterCase &c = GetParam();
+    ASSERT_EQ(run().exitCode, 0);
+    ASSERT_TRUE(fs::is_regular_file(activationFile()));
+    if (c.before)
+        writeBytes(vbIni(), *c.before);
+    else
+        fs::remove(vbIni());
+    const Outcome result = run(QStringLiteral(ZANDLE_PROGRAM), {QStringLiteral("--unregister")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(result.err.empty()) << result.err;
+    EXPECT_NE(result.out.find(c.says), std::string::npos) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    EXPECT_FALSE(fs::exists(activationFile()));
+    if (c.after)
+        EXPECT_EQ(readBytes(vbIni()), *c.after);
+    else
+        EXPECT_FALSE(fs::exists(vbIni()));
+
+    // Once more, there is nothing left to take away.
+    const Outcome again = run(QStringLiteral(ZANDLE_PROGRAM), {QStringLiteral("--unregister")});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("was not registered"), std::string::npos) << again.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VbIniShapes, Unregister,
+    ::testing::Values(
+        UnregisterCase{"other_sections",
+                       "[Options]\r\nFont=Arial\r\n\r\n[Add-Ins32]\r\nOther.Thing=1\r\n"
+                       "TheZandle.Connector=1\r\nLast.One=0\r\n\r\n[Tail]\r\nx = 1\r\n",
+                       "[Options]\r\nFont=Arial\r\n\r\n[Add-Ins32]\r\nOther.Thing=1\r\n"
+                       "Last.One=0\r\n\r\n[Tail]\r\nx = 1\r\n",
+                       "unregistered TheZandle.Connector: removed "},
+        // The same key in another section is not the add-in's entry.
+        UnregisterCase{
+            "same_key_elsewhere",
+            "[Other]\r\nTheZandle.Connector=5\r\n[Add-Ins32]\r\nTheZandle.Connector=0\r\n",
+            "[Other]\r\nTheZandle.Connector=5\r\n[Add-Ins32]\r\n", "and the entry in "},
+        // Names match without regard to case or the blanks around them.
+        UnregisterCase{"other_case_and_blanks",
+                       "[add-ins32]\r\n  thezandle.connector = 1 \r\n; kept\r\nOther=1",
+                       "[add-ins32]\r\n; kept\r\nOther=1", "and the entry in "},
+        UnregisterCase{"lf_last_line_without_end", "[Add-Ins32]\nOther=1\nTheZandle.Connector=1",
+                       "[Add-Ins32]\nOther=1\n", "and the entry in "},
+        UnregisterCase{"lone_cr", "[Add-Ins32]\rTheZandle.Connector=1\rOther=0\r",
+                       "[Add-Ins32]\rOther=0\r", "and the entry in "},
+        UnregisterCase{"no_entry", "[Add-Ins32]\r\nOther.Thing=1\r\n",
+                       "[Add-Ins32]\r\nOther.Thing=1\r\n", "there was no entry in "},
+        UnregisterCase{"no_file", std::nullopt, std::nullopt, "there was no entry in "}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(Register, UnregisterLeavesTheActivationFileOfAnotherCopy)
+{
+    ASSERT_EQ(run().exitCode, 0);
+    const std::string other =
+        "[D-BUS Service]\nName=TheZandle.Connector\nExec=/opt/zandle/zandle\n";
+    writeBytes(activationFile(), other);
+    const std::string before = readBytes(vbIni());
+    const Outcome result = run(QStringLiteral(ZANDLE_PROGRAM), {QStringLiteral("--unregister")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("starts another copy of the add-in"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(readBytes(activationFile()), other);
+    EXPECT_EQ(readBytes(vbIni()), before);
+}
+
+// On a read-only mount, as in AFileOnAReadOnlyMountIsAFailure.
+TEST_F(Register, UnregisterWithAReadOnlyVbIniSaysSo)
+{
+    ASSERT_EQ(run().exitCode, 0);
+    const std::string before = "[Add-Ins32]\r\nTheZandle.Connector=1\r\n";
+    writeBytes(vbIni(), before);
+    const Outcome result =
+        run(QStringLiteral("unshare"),
+            {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("mount --bind -o ro \"$1\" \"$1\" || exit 77; "
+                            "echo mounted >&2; exec \"$2\" --unregister"),
+             QStringLiteral("sh"), QString::fromStdString((m_root / "config").string()),
+             QStringLiteral(ZANDLE_PROGRAM)});
+    if (result.err.find("mounted\n") != 0)
+        GTEST_SKIP() << "cannot mount a folder read-only in a private mount namespace here: "
+                     << result.err;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Cannot write " + vbIni().string() + ": the file is read-only."),
+              std::string::npos)
+        << result.err;
     EXPECT_EQ(readBytes(vbIni()), before);
 }
 

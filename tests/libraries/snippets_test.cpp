@@ -3,13 +3,20 @@
 #include "libraries/snippets/snippet_store.h"
 
 #include "core/ansi.h"
+#include "core/profile.h"
+#include "core/writablefolder.h"
 #include "support/tempfolder.h"
 #include "support/vberrorcheck.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -218,3 +225,79 @@ TEST_F(Compaction, MarksThatCannotBeClearedLeaveTheOldStore)
 }
 
 } // namespace
+
+namespace {
+
+// XDG_CONFIG_HOME and XDG_DATA_HOME pointed at a scratch folder for one test.
+class UserFolders
+{
+public:
+    explicit UserFolders(const std::filesystem::path &root)
+    {
+        for (const auto &[name, folder] :
+             {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"}}) {
+            const char *old = std::getenv(name);
+            m_old.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            ::setenv(name, (root / folder).c_str(), 1);
+        }
+    }
+    ~UserFolders()
+    {
+        for (const auto &[name, value] : m_old) {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    UserFolders(const UserFolders &) = delete;
+    UserFolders &operator=(const UserFolders &) = delete;
+
+private:
+    std::vector<std::pair<const char *, std::optional<std::string>>> m_old;
+};
+
+QStringList namesIn(const SnippetStore &store)
+{
+    QStringList names;
+    for (const SnippetEntry &entry : store.entries())
+        names << entry.name.trimmed();
+    return names;
+}
+
+} // namespace
+
+// ./run after rm -rf build: the program folder is new, the snippets are not.
+TEST(SnippetStoreInABuildTree, AClippedSnippetOutlivesTheBuildTree)
+{
+    TempFolder root;
+    const UserFolders user(root.path());
+    const std::filesystem::path program = root / "build/run/lib/zandle";
+    const QString programFolder = QString::fromStdString(program.string());
+    const auto build = [&] {
+        std::filesystem::create_directories(program);
+        zandle::testing::writeBytes(program / zandle::buildTreeMarker, "build tree\n");
+    };
+
+    // An earlier version kept its store beside the program, in the build tree.
+    build();
+    SnippetStore(program).append(
+        SnippetRecord::make(QStringLiteral("Old one"), QStringLiteral("x")));
+    ASSERT_TRUE(profile::writeString(program / "ZANDLE.INI", "ZANDLE", "Name", "Ann").ok);
+    ASSERT_EQ(moveStoreOutOfBuildTree(program).outcome, StoreMove::Outcome::Moved);
+
+    // Clipped now, and kept in the user's folder.
+    EXPECT_EQ(snippetStoreFolder(programFolder), root / "data/zandle");
+    SnippetStore(snippetStoreFolder(programFolder))
+        .append(SnippetRecord::make(QStringLiteral("Greeting"), QStringLiteral("MsgBox \"Hi\"")));
+
+    std::filesystem::remove_all(root / "build");
+    build();
+    EXPECT_EQ(moveStoreOutOfBuildTree(program).outcome, StoreMove::Outcome::NothingToMove);
+    const SnippetStore store(snippetStoreFolder(programFolder));
+    EXPECT_EQ(namesIn(store), QStringList({QStringLiteral("Old one"), QStringLiteral("Greeting")}));
+    EXPECT_EQ(store.read(2).code(), QStringLiteral("MsgBox \"Hi\""));
+    EXPECT_EQ(profile::readString(settingsFileOf(programFolder), "ZANDLE", "Name", "", 256), "Ann");
+    EXPECT_FALSE(std::filesystem::exists(program / "code.dat"));
+    EXPECT_FALSE(std::filesystem::exists(program / "ZANDLE.INI"));
+}
