@@ -69,6 +69,7 @@ public:
     QList<Component *> openCodeWindows() const override;
     QString codeWindowCaption(const Component &component) const override;
     Component *activeCodeComponent() const override;
+    Component *editMenuComponent() const override;
     void activateCodeWindow(Component &component) override;
     void replaceProject(const QString &path,
                         std::function<void(Project *, const QString &)> done) override;
