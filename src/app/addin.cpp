@@ -57,7 +57,8 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
         QTimer::singleShot(quitDelayMs, qApp, &QCoreApplication::quit);
     });
     connect(&m_startUp, &shell::StartUp::helpRequested, this, &AddIn::showHelpTopic);
-    m_insertion.setBusyPointer([this] { m_ui.setBusyPointer(); });
+    m_insertion.setWaitPointer([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
+                               [] { QApplication::restoreOverrideCursor(); });
     m_insertion.setEditMenuCheck([this] {
         return host::HostClient(m_bus, m_connector.currentHost()).editMenuReachesCodeWindow();
     });

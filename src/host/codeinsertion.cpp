@@ -61,21 +61,35 @@ CodeInsertion::CodeInsertion(platform::Desktop &desktop, CaptionSource hostCapti
 
 CodeInsertion::~CodeInsertion() = default;
 
-void CodeInsertion::showBusy() const
+class CodeInsertion::WaitPointer
 {
-    if (m_busyPointer)
-        m_busyPointer();
-}
+public:
+    explicit WaitPointer(const CodeInsertion &insertion) : m_insertion(insertion)
+    {
+        if (m_insertion.m_showWaitPointer)
+            m_insertion.m_showWaitPointer();
+    }
+    ~WaitPointer()
+    {
+        if (m_insertion.m_restorePointer)
+            m_insertion.m_restorePointer();
+    }
+    WaitPointer(const WaitPointer &) = delete;
+    WaitPointer &operator=(const WaitPointer &) = delete;
+
+private:
+    const CodeInsertion &m_insertion;
+};
 
 void CodeInsertion::refreshHostCaption()
 {
-    showBusy();
+    const WaitPointer busy(*this);
     m_hostCaption = m_captionSource();
 }
 
 void CodeInsertion::activateHostWindow()
 {
-    showBusy();
+    const WaitPointer busy(*this);
     m_target = 0;
     const auto window =
         m_hostCaption.isEmpty() ? std::nullopt : m_desktop.findTopLevel(m_hostCaption);
@@ -126,7 +140,7 @@ bool CodeInsertion::editMenuWorksOnNoCodeWindow() const
 void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
 {
     const auto events = keys::parse(keystrokes.toStdString());
-    showBusy();
+    const WaitPointer busy(*this);
     // Keys that would reach no code window are not typed anywhere.
     if (editMenuWorksOnNoCodeWindow())
         throw VbError(err::invalidProcedureCall);

@@ -64,11 +64,15 @@ public:
     // Where the host is asked, before any keys are sent, whether they would
     // reach a code window. Without it the keys are sent on trust.
     void setEditMenuCheck(EditMenuCheck check) { m_editMenuCheck = std::move(check); }
-    // Shows the busy pointer; called before every wait on the host (its
-    // caption, its window's activation, its keys), so that no such wait
-    // passes without a sign. The handler that made the call restores the
-    // normal pointer when it ends.
-    void setBusyPointer(std::function<void()> show) { m_busyPointer = std::move(show); }
+    // The busy pointer over every wait on the host (its caption, its
+    // window's activation, its keys), so that no such wait passes without a
+    // sign: show() as a wait begins, restore() as it ends, however it ends,
+    // giving back the pointer from before.
+    void setWaitPointer(std::function<void()> show, std::function<void()> restore)
+    {
+        m_showWaitPointer = std::move(show);
+        m_restorePointer = std::move(restore);
+    }
 
     // Reads HostCaption afresh from the host's active project.
     void refreshHostCaption();
@@ -108,12 +112,14 @@ private:
     void ensureTargetActive();
     // The host says that its Edit menu reaches no code window now.
     bool editMenuWorksOnNoCodeWindow() const;
-    void showBusy() const;
+    // The busy pointer for as long as it lives.
+    class WaitPointer;
 
     platform::Desktop &m_desktop;
     CaptionSource m_captionSource;
     EditMenuCheck m_editMenuCheck;
-    std::function<void()> m_busyPointer;
+    std::function<void()> m_showWaitPointer;
+    std::function<void()> m_restorePointer;
     Timeouts m_timeouts;
     QString m_hostCaption;
     platform::WindowId m_target = 0;

@@ -181,9 +181,9 @@ TEST_P(NothingInFront, TheMessageBoxBuildersFinishShowsTheNoticeAndTypesNothing)
     ASSERT_TRUE(clickAt(placeOf(builderTitle, QStringLiteral("Finish"))));
     ASSERT_TRUE(answerBoxSaying(pasteNotice)) << "no notice";
     EXPECT_TRUE(waitUntil([] { return windowsTitled(builderTitle).isEmpty(); }));
-    EXPECT_TRUE(waitUntil(
-        [] { return QGuiApplication::clipboard()->text().contains(QLatin1String("Hello there")); }))
-        << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(waitUntil([] {
+        return QGuiApplication::clipboard()->text().contains(QLatin1String("Hello there"));
+    })) << QGuiApplication::clipboard()->text().toStdString();
     hostSettles();
     EXPECT_EQ(moduleText(), moduleCode);
 }
@@ -214,14 +214,16 @@ TEST_F(NoCodeWindow, TheTogglerAnswersAnEmptySelectionAsFastAsItTogglesOne)
     ASSERT_TRUE(clickToolboxButton("cmdXOR"));
     ASSERT_TRUE(waitUntil([] { return moduleText() != moduleCode; }));
     const qint64 toggling = clock.elapsed();
-    EXPECT_TRUE(moduleText().startsWith(QLatin1String("'Sub Main()"))) << moduleText().toStdString();
+    EXPECT_TRUE(moduleText().startsWith(QLatin1String("'Sub Main()")))
+        << moduleText().toStdString();
 
     session->setCodeText(moduleCode);
     session->setSelection(3, 0);
     clock.restart();
     ASSERT_TRUE(clickToolboxButton("cmdXOR"));
     ASSERT_TRUE(waitUntil([] {
-        return accessibleTree().find(zandleSays, QStringLiteral("No text is currently selected."))
+        return accessibleTree()
+            .find(zandleSays, QStringLiteral("No text is currently selected."))
             .has_value();
     }));
     const qint64 answering = clock.elapsed();

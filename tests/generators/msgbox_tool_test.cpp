@@ -140,6 +140,23 @@ TEST_F(MessageBoxHandler, FinishWithoutTheHostWindowLeavesTheCodeOnTheClipboardW
     EXPECT_FALSE(w.isVisible());
 }
 
+// A form view in front of the host's code windows, or none open: the host
+// says so when asked before the keys, and the notice shows at once.
+TEST_F(MessageBoxHandler, FinishWhenTheHostsEditMenuReachesNoCodeWindowGivesTheNotice)
+{
+    MsgBoxFrm &w = open();
+    editMenuReachesCodeWindow = false;
+    w.Command10->click();
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices[0], notice);
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_TRUE(desktop.sent().empty());
+    EXPECT_EQ(desktop.window(host).text, QStringLiteral("code "));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), defaultsCode);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_GE(ui.normalPointers, 1);
+}
+
 TEST_F(MessageBoxHandler, FinishWithAnEmptyHostCaptionTypesNothingAnywhere)
 {
     MsgBoxFrm &w = open();

@@ -284,14 +284,25 @@ TEST_F(Insertion, TheHostsEarlierCopyIsTakenOffTheClipboardBeforeTheNext)
     QCoreApplication::processEvents();
 }
 
-TEST_F(Insertion, TheBusyPointerShowsBeforeEveryWaitOnTheHost)
+TEST_F(Insertion, TheBusyPointerShowsOverEveryWaitOnTheHostAndGoesWithIt)
 {
-    std::vector<std::size_t> sentAtBusy;
-    insertion.setBusyPointer([&] { sentAtBusy.push_back(desktop.sent().size()); });
+    int shown = 0;
+    std::vector<int> shownAtEachAsk;
+    insertion.setWaitPointer([&] { ++shown; }, [&] { --shown; });
+    // The host is asked just before each keystroke text is typed.
+    insertion.setEditMenuCheck([&]() -> std::optional<bool> {
+        shownAtEachAsk.push_back(shown);
+        return true;
+    });
     insertion.copyFromCodeWindow(CodeInsertion::wholeTextCopyKeys);
-    // The caption, the activation, then each of the three keystroke texts
-    // before it is sent.
-    EXPECT_EQ(sentAtBusy, (std::vector<std::size_t>{0, 0, 0, 1, 2}));
+    EXPECT_EQ(shownAtEachAsk, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(shown, 0);
+
+    // A failure on the way gives the pointer back as well.
+    window().mapped = false;
+    EXPECT_VB_ERROR(insertion.copyFromCodeWindow(CodeInsertion::selectionCopyKeys),
+                    err::invalidProcedureCall);
+    EXPECT_EQ(shown, 0);
 }
 
 } // namespace
