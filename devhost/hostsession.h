@@ -31,6 +31,9 @@ public:
     virtual QString codeWindowCaption(const Component &component) const = 0;
     // The component of the code window that has, or last had, the focus.
     virtual Component *activeCodeComponent() const = 0;
+    // The component of the code window that the Edit menu works on now; null
+    // when it works on none (a form view is in front, or no code window is open).
+    virtual Component *editMenuComponent() const = 0;
     // Opens the component's code window, brings it to the front and focuses it.
     virtual void activateCodeWindow(Component &component) = 0;
 

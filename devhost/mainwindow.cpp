@@ -488,6 +488,12 @@ CodeEditor *MainWindow::activeEditor() const
     return sub ? qobject_cast<CodeEditor *>(sub->widget()) : nullptr;
 }
 
+Component *MainWindow::editMenuComponent() const
+{
+    const CodeEditor *editor = activeEditor();
+    return editor ? &editor->component() : nullptr;
+}
+
 void MainWindow::activateCodeWindow(Component &component)
 {
     openCodeWindow(component);

@@ -69,6 +69,7 @@ public:
     QList<Component *> openCodeWindows() const override;
     QString codeWindowCaption(const Component &component) const override;
     Component *activeCodeComponent() const override;
+    Component *editMenuComponent() const override;
     void activateCodeWindow(Component &component) override;
     void replaceProject(const QString &path,
                         std::function<void(Project *, const QString &)> done) override;
@@ -115,7 +116,10 @@ private:
     struct SubWindow
     {
         Component *component;
-        QPointer<QMdiSubWindow> window;
+        // Taken out of the lists as the window is destroyed (a guarded
+        // pointer would be read as a sub-window while only its QWidget part
+        // is left).
+        QMdiSubWindow *window;
         bool code;
     };
 
@@ -151,7 +155,7 @@ private:
     AddIns m_addIns;
     std::unique_ptr<Project> m_project;
     std::vector<SubWindow> m_subWindows;
-    std::vector<QPointer<QMdiSubWindow>> m_codeOrder; // code windows, the last active last
+    std::vector<QMdiSubWindow *> m_codeOrder; // code windows, the last active last
     QHash<int, QAction *> m_menuActions;
     AddInManagerDialog *m_addInManager = nullptr;
     bool m_shuttingDown = false;

@@ -75,6 +75,7 @@ const BusInterface applicationInterface{"VBIDE.Application",
                                         {{"AddInMenuItems", "", "o"},
                                          {"ActiveProject", "", "o"},
                                          {"ActiveCodePane", "", "o"},
+                                         {"EditCodePane", "", "o"},
                                          {"OpenProject", "s", "o"},
                                          {"NewProject", "", "o"}},
                                         {{"Version", "s", false}}};
@@ -686,8 +687,9 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
             return reply(pathValue(menuItemsPath()));
         if (is("ActiveProject"))
             return reply(pathValue(projectPath(activeProject())));
-        if (is("ActiveCodePane")) {
-            Component *c = m_session.activeCodeComponent();
+        if (is("ActiveCodePane") || is("EditCodePane")) {
+            Component *c = is("ActiveCodePane") ? m_session.activeCodeComponent()
+                                                : m_session.editMenuComponent();
             if (!c || !m_session.activeProject())
                 throw VbError(err::objectVariableNotSet);
             return reply(pathValue(componentPath(*m_session.activeProject(), *c) + s("/CodePane")));

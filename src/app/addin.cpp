@@ -57,6 +57,11 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
         QTimer::singleShot(quitDelayMs, qApp, &QCoreApplication::quit);
     });
     connect(&m_startUp, &shell::StartUp::helpRequested, this, &AddIn::showHelpTopic);
+    m_insertion.setWaitPointer([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
+                               [] { QApplication::restoreOverrideCursor(); });
+    m_insertion.setEditMenuCheck([this] {
+        return host::HostClient(m_bus, m_connector.currentHost()).editMenuReachesCodeWindow();
+    });
     m_toolContext.setHostModel(
         [this] { return host::HostClient(m_bus, m_connector.currentHost()); });
     m_toolContext.setProgramFolder(m_programFolder);

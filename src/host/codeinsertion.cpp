@@ -61,13 +61,35 @@ CodeInsertion::CodeInsertion(platform::Desktop &desktop, CaptionSource hostCapti
 
 CodeInsertion::~CodeInsertion() = default;
 
+class CodeInsertion::WaitPointer
+{
+public:
+    explicit WaitPointer(const CodeInsertion &insertion) : m_insertion(insertion)
+    {
+        if (m_insertion.m_showWaitPointer)
+            m_insertion.m_showWaitPointer();
+    }
+    ~WaitPointer()
+    {
+        if (m_insertion.m_restorePointer)
+            m_insertion.m_restorePointer();
+    }
+    WaitPointer(const WaitPointer &) = delete;
+    WaitPointer &operator=(const WaitPointer &) = delete;
+
+private:
+    const CodeInsertion &m_insertion;
+};
+
 void CodeInsertion::refreshHostCaption()
 {
+    const WaitPointer busy(*this);
     m_hostCaption = m_captionSource();
 }
 
 void CodeInsertion::activateHostWindow()
 {
+    const WaitPointer busy(*this);
     m_target = 0;
     const auto window =
         m_hostCaption.isEmpty() ? std::nullopt : m_desktop.findTopLevel(m_hostCaption);
@@ -92,6 +114,11 @@ void CodeInsertion::ensureTargetActive()
 void CodeInsertion::clearClipboard()
 {
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    // Our own clear lets go only of a clipboard that we hold; the host's
+    // copy from before is taken from it too.
+    const auto owner = m_desktop.clipboardOwner();
+    if (owner && *owner != 0)
+        m_desktop.releaseClipboard();
 }
 
 void CodeInsertion::putOnClipboard(const QString &text)
@@ -105,12 +132,23 @@ QString CodeInsertion::clipboardText() const
     return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
 }
 
+bool CodeInsertion::editMenuWorksOnNoCodeWindow() const
+{
+    return m_editMenuCheck && m_editMenuCheck() == false;
+}
+
 void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
 {
     const auto events = keys::parse(keystrokes.toStdString());
+    const WaitPointer busy(*this);
+    // Keys that would reach no code window are not typed anywhere.
+    if (editMenuWorksOnNoCodeWindow())
+        throw VbError(err::invalidProcedureCall);
     ensureTargetActive();
     const int fetchesBefore = *m_fetches;
     const int changesBefore = m_changes;
+    const std::optional<platform::WindowId> ownerBefore =
+        expect == Expect::ClipboardChanged ? m_desktop.clipboardOwner() : std::nullopt;
     m_desktop.sendKeys(events);
     const bool answered = m_desktop.waitProcessed(m_target, m_timeouts.processing);
     if (!answered && m_desktop.title(m_target).isEmpty())
@@ -126,7 +164,22 @@ void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
         }
         return true;
     };
-    if (!done() && platform::waitFor(done, m_timeouts.clipboard))
+    if (done() || !answered) {
+        if (!done() && platform::waitFor(done, m_timeouts.clipboard))
+            m_desktop.waitProcessed(m_target, m_timeouts.processing);
+        return;
+    }
+    // The host has handled the keys and has not done what they ask. Its code
+    // window closed since it was asked before: that is said at once.
+    if (expect != Expect::Nothing && editMenuWorksOnNoCodeWindow())
+        throw VbError(err::invalidProcedureCall);
+    // A copy takes the clipboard for the host before the host answers: an
+    // empty clipboard still owned by nobody after the answer is a copy of
+    // nothing. Anything less certain waits as long as it may take.
+    if (expect == Expect::ClipboardChanged && ownerBefore == platform::WindowId{0} &&
+        m_desktop.clipboardOwner() == platform::WindowId{0})
+        return;
+    if (platform::waitFor(done, m_timeouts.clipboard))
         m_desktop.waitProcessed(m_target, m_timeouts.processing);
 }
 

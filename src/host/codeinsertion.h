@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zandle::host {
 
@@ -26,6 +27,10 @@ public:
     // Reads HostCaption from the host's object model; raises the host's
     // error when the host cannot be asked.
     using CaptionSource = std::function<QString()>;
+    // Asks the host whether its Edit menu works on a code window now: false
+    // when it works on none, nullopt when the host cannot tell; raises the
+    // host's error when the host cannot be asked.
+    using EditMenuCheck = std::function<std::optional<bool>()>;
 
     // The bounds of the waits: for the host window to take the focus, for
     // it to handle the keys sent, and for it to take our clipboard text (or
@@ -56,6 +61,19 @@ public:
                   QObject *parent = nullptr);
     ~CodeInsertion() override;
 
+    // Where the host is asked, before any keys are sent, whether they would
+    // reach a code window. Without it the keys are sent on trust.
+    void setEditMenuCheck(EditMenuCheck check) { m_editMenuCheck = std::move(check); }
+    // The busy pointer over every wait on the host (its caption, its
+    // window's activation, its keys), so that no such wait passes without a
+    // sign: show() as a wait begins, restore() as it ends, however it ends,
+    // giving back the pointer from before.
+    void setWaitPointer(std::function<void()> show, std::function<void()> restore)
+    {
+        m_showWaitPointer = std::move(show);
+        m_restorePointer = std::move(restore);
+    }
+
     // Reads HostCaption afresh from the host's active project.
     void refreshHostCaption();
     const QString &hostCaption() const { return m_hostCaption; }
@@ -65,6 +83,8 @@ public:
     // HostCaption, else one whose title begins with it.
     void activateHostWindow();
 
+    // Empties the clipboard, whoever holds it, so that a copy after it is
+    // seen as soon as the host has handled its keys.
     void clearClipboard();
     void putOnClipboard(const QString &text);
     // The clipboard's plain text, empty when it holds none.
@@ -75,7 +95,10 @@ public:
     static Expect expectationOf(const QString &keystrokes);
 
     // Sends a keystroke text to the activated host window and returns once
-    // the host has handled it.
+    // the host has handled it. Raises VbError 5, sending nothing, when the
+    // host says that its Edit menu works on no code window. A copy that the
+    // host has handled without taking the emptied clipboard copied nothing:
+    // that is known at once, without the clipboard bound.
     void sendKeys(const QString &keystrokes, Expect expect = Expect::Nothing);
 
     // The whole paste: activate, clear the clipboard, put the text on it,
@@ -87,9 +110,16 @@ public:
 
 private:
     void ensureTargetActive();
+    // The host says that its Edit menu reaches no code window now.
+    bool editMenuWorksOnNoCodeWindow() const;
+    // The busy pointer for as long as it lives.
+    class WaitPointer;
 
     platform::Desktop &m_desktop;
     CaptionSource m_captionSource;
+    EditMenuCheck m_editMenuCheck;
+    std::function<void()> m_showWaitPointer;
+    std::function<void()> m_restorePointer;
     Timeouts m_timeouts;
     QString m_hostCaption;
     platform::WindowId m_target = 0;

@@ -67,8 +67,8 @@ QDBusPendingCall HostClient::callLater(const QString &path, const QString &inter
     return m_bus.asyncCall(message, static_cast<int>(answerTimeout.count()));
 }
 
-QVariant HostClient::call(const QString &path, const QString &interface, const QString &method,
-                          const QVariantList &args) const
+QDBusMessage HostClient::exchange(const QString &path, const QString &interface,
+                                  const QString &method, const QVariantList &args) const
 {
     if (m_instance.isNull())
         throw VbError(err::objectVariableNotSet);
@@ -78,10 +78,18 @@ QVariant HostClient::call(const QString &path, const QString &interface, const Q
     platform::waitFor([&] { return pending.isFinished(); },
                       answerTimeout + std::chrono::seconds(1));
     const QDBusMessage reply = pending.isFinished() ? pending.reply() : QDBusMessage();
+    if (reply.type() != QDBusMessage::ReplyMessage && (!pending.isFinished() || isSilence(reply)) &&
+        m_instance.stoppedAnswering)
+        m_instance.stoppedAnswering();
+    return reply;
+}
+
+QVariant HostClient::call(const QString &path, const QString &interface, const QString &method,
+                          const QVariantList &args) const
+{
+    const QDBusMessage reply = exchange(path, interface, method, args);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return reply.arguments().isEmpty() ? QVariant() : reply.arguments().constFirst();
-    if ((!pending.isFinished() || isSilence(reply)) && m_instance.stoppedAnswering)
-        m_instance.stoppedAnswering();
     throw errorOf(reply);
 }
 
@@ -133,6 +141,24 @@ QString HostClient::hostWindowCaption() const
     const QDBusObjectPath windows = callPath(project.path(), str("VBIDE.Project"), str("Windows"));
     const QDBusObjectPath first = callPath(windows.path(), str("VBIDE.Windows"), str("Item"), {0});
     return property(first.path(), str("VBIDE.Window"), str("Caption")).toString();
+}
+
+std::optional<bool> HostClient::editMenuReachesCodeWindow() const
+{
+    if (m_instance.isNull())
+        return std::nullopt;
+    const QDBusMessage reply =
+        exchange(m_instance.path.path(), str("VBIDE.Application"), str("EditCodePane"), {});
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    // Another host may not have the call; its Edit menu is taken on trust.
+    if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") ||
+        reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface"))
+        return std::nullopt;
+    const VbError error = errorOf(reply);
+    if (error.number() == err::objectVariableNotSet)
+        return false;
+    throw error;
 }
 
 QVariant HostClient::property(const QString &path, const QString &interface,

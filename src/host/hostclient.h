@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace zandle {
 class VbError;
@@ -66,6 +67,12 @@ public:
     // the first window of the active project.
     QString hostWindowCaption() const;
 
+    // Whether the host's Edit menu works on a code window now (EditCodePane):
+    // false when it works on none, so that its Paste and Copy would do
+    // nothing; nullopt when the host cannot tell (it does not know the call,
+    // or no host is connected). Any other failure raises.
+    std::optional<bool> editMenuReachesCodeWindow() const;
+
     QDBusObjectPath addForm() const;
     void setFormProperty(const QDBusObjectPath &form, const QString &name,
                          const QVariant &value) const;
@@ -82,6 +89,10 @@ public:
     QVariant property(const QString &path, const QString &interface, const QString &name) const;
 
 private:
+    // The host's answer, or the error that stands in for it; a host that
+    // does not answer in time is reported as gone.
+    QDBusMessage exchange(const QString &path, const QString &interface, const QString &method,
+                          const QVariantList &args) const;
     QDBusObjectPath callPath(const QString &path, const QString &interface, const QString &method,
                              const QVariantList &args = {}) const;
 

@@ -55,6 +55,14 @@ public:
 
     // The title of a top-level window, empty when it has none or is gone.
     virtual QString title(WindowId window) = 0;
+
+    // The window that owns the clipboard, as the display server has it at
+    // this moment (asked, not taken from our own events): 0 when nobody
+    // owns it, nullopt when the desktop cannot tell.
+    virtual std::optional<WindowId> clipboardOwner() { return std::nullopt; }
+    // Takes the clipboard from whoever owns it and leaves it owned by
+    // nobody; false when the desktop cannot.
+    virtual bool releaseClipboard() { return false; }
 };
 
 // The X11 desktop of the display the application is connected to; null when

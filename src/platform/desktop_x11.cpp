@@ -1,5 +1,6 @@
 // The desktop on X11: top-level windows by title, activation, keystrokes
-// sent through XTest and waited for with _NET_WM_PING round trips.
+// sent through XTest and waited for with _NET_WM_PING round trips, and the
+// clipboard's owner.
 #include "desktop.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,8 @@ class X11Desktop final : public Desktop
 {
 public:
     explicit X11Desktop(std::unique_ptr<XConnection> connection)
-        : m_x(std::move(connection)), m_keys(*m_x)
+        : m_x(std::move(connection)), m_keys(*m_x),
+          m_clipboard(XInternAtom(m_x->display(), "CLIPBOARD", False))
     {
         if (!m_keys.available())
             qWarning("The X server has no XTest extension; keystrokes cannot be sent");
@@ -177,6 +179,22 @@ public:
         return m_x->title(static_cast<Window>(id));
     }
 
+    // The server's own answer, on our connection: what the host did before
+    // it answered a ping is visible here once the ping's reply has come.
+    std::optional<WindowId> clipboardOwner() override
+    {
+        XErrorTrap trap(m_x->display());
+        return XGetSelectionOwner(m_x->display(), m_clipboard);
+    }
+
+    bool releaseClipboard() override
+    {
+        XErrorTrap trap(m_x->display());
+        // The server's time, later than any owner's: never refused as stale.
+        XSetSelectionOwner(m_x->display(), m_clipboard, None, CurrentTime);
+        return XGetSelectionOwner(m_x->display(), m_clipboard) == None;
+    }
+
 private:
     bool isActive(Window window)
     {
@@ -280,6 +298,7 @@ private:
 
     std::unique_ptr<XConnection> m_x;
     XKeySender m_keys;
+    Atom m_clipboard;
     long m_pingSerial = 0;
     std::vector<long> m_replies; // serials answered and not yet taken
     int m_rootWatchers = 0;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -440,6 +441,40 @@ private slots:
         QCOMPARE(m_window->activeEditor()->textCursor().selectedText(), QStringLiteral("End"));
         const QDBusMessage selection = peer.call(pane, p, QStringLiteral("Selection"));
         QCOMPARE(selection.arguments(), (QVariantList{9, 3}));
+    }
+
+    // The code window that Edit > Paste and Edit > Copy reach: none while a
+    // form view is in front, though the last active code window stays.
+    void editCodePaneIsTheCodeWindowTheEditMenuWorksOn()
+    {
+        Peer peer(QStringLiteral("edit"));
+        const QString app = QStringLiteral("/VBInstance");
+        const QString a = QStringLiteral("VBIDE.Application");
+        const auto ask = [&](const char *method) {
+            return peer.call(app, a, QString::fromLatin1(method));
+        };
+        const auto paneOf = [](const QDBusMessage &reply) {
+            return reply.arguments().value(0).value<QDBusObjectPath>().path();
+        };
+        const QString module = paneOf(ask("ActiveCodePane"));
+        QVERIFY(module.endsWith(QLatin1String("/CodePane")));
+        QCOMPARE(paneOf(ask("EditCodePane")), module);
+
+        const QString project = peer.object(app, a, QStringLiteral("ActiveProject"));
+        QVERIFY(!peer.object(project, QStringLiteral("VBIDE.Project"), QStringLiteral("AddForm"))
+                     .isEmpty());
+        QVERIFY(!m_window->activeEditor());
+        QCOMPARE(ask("EditCodePane").errorName(), QStringLiteral("VBIDE.Error.E91"));
+        QCOMPARE(paneOf(ask("ActiveCodePane")), module);
+
+        peer.call(module, QStringLiteral("VBIDE.CodePane"), QStringLiteral("Activate"));
+        QCOMPARE(paneOf(ask("EditCodePane")), module);
+
+        m_window->mdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_window->mdiArea->subWindowList().isEmpty());
+        QCOMPARE(ask("EditCodePane").errorName(), QStringLiteral("VBIDE.Error.E91"));
+        QCOMPARE(ask("ActiveCodePane").errorName(), QStringLiteral("VBIDE.Error.E91"));
     }
 
     void badCallsGetTheNamedErrors()

@@ -178,6 +178,46 @@ TEST_F(MessageBoxHandler, FinishWithoutTheHostWindowLeavesTheCodeOnTheClipboardW
     EXPECT_FALSE(w.isVisible());
 }
 
+// A form view in front of the host's code windows, or none open: the host
+// says so when asked before the keys, and the notice shows at once.
+TEST_F(MessageBoxHandler, FinishWhenTheHostsEditMenuReachesNoCodeWindowGivesTheNotice)
+{
+    MsgBoxFrm &w = open();
+    editMenuReachesCodeWindow = false;
+    w.Command10->click();
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices[0], notice);
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_TRUE(desktop.sent().empty());
+    EXPECT_EQ(desktop.window(host).text, QStringLiteral("code "));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), defaultsCode);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_GE(ui.normalPointers, 1);
+}
+
+// The code window closes while the host handles the paste: the host,
+// asked again once it has answered, says so, and the notice shows without
+// a wait for a clipboard that nobody will take.
+TEST_F(MessageBoxHandler, FinishWhenTheCodeWindowClosesDuringThePasteGivesTheNoticeAtOnce)
+{
+    MsgBoxFrm &w = open();
+    int asked = 0;
+    insertion.setEditMenuCheck([&]() -> std::optional<bool> { return ++asked == 1; });
+    desktop.window(host).handlesEditMenu = false;
+    bool waited = false;
+    QTimer::singleShot(0, [&] { waited = true; });
+    w.Command10->click();
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices[0], notice);
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_EQ(desktop.sent().size(), 1u);
+    EXPECT_EQ(desktop.window(host).text, QStringLiteral("code "));
+    EXPECT_FALSE(w.isVisible());
+    QCoreApplication::processEvents();
+}
+
 TEST_F(MessageBoxHandler, FinishWithAnEmptyHostCaptionTypesNothingAnywhere)
 {
     MsgBoxFrm &w = open();

@@ -10,6 +10,10 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -146,6 +150,159 @@ TEST_F(Insertion, ACopyOfNothingGivesTheEmptyText)
 {
     window().selection.clear();
     EXPECT_EQ(insertion.copyFromCodeWindow(CodeInsertion::selectionCopyKeys), QString());
+}
+
+// The host is asked before any key is typed: when its Edit menu works on no
+// code window (a form view in front, none open), nothing is typed anywhere.
+struct EditMenuCase
+{
+    const char *name;
+    std::optional<bool> answer;
+    bool typed;
+};
+
+class EditMenuAnswers : public Insertion, public ::testing::WithParamInterface<EditMenuCase>
+{
+protected:
+    void SetUp() override
+    {
+        Insertion::SetUp();
+        insertion.setHostCaption(hostTitle);
+        insertion.setEditMenuCheck([this] {
+            ++asked;
+            return GetParam().answer;
+        });
+    }
+    int asked = 0;
+};
+
+TEST_P(EditMenuAnswers, DecideWhetherAnyKeyIsTyped)
+{
+    const bool typed = GetParam().typed;
+    const auto outcome = [&](const std::function<void()> &operation) {
+        const std::size_t before = desktop.sent().size();
+        try {
+            operation();
+        } catch (const zandle::VbError &error) {
+            EXPECT_EQ(error.number(), err::invalidProcedureCall);
+            return desktop.sent().size() > before ? -1 : 0;
+        }
+        return desktop.sent().size() > before ? 1 : -1;
+    };
+    const int expected = typed ? 1 : 0;
+    EXPECT_EQ(outcome([&] { insertion.pasteIntoCodeWindow(QStringLiteral("bc")); }), expected);
+    EXPECT_EQ(outcome([&] { insertion.copyFromCodeWindow(CodeInsertion::wholeTextCopyKeys); }),
+              expected);
+    EXPECT_EQ(outcome([&] { insertion.sendKeys(QStringLiteral("{HOME}")); }), expected);
+    EXPECT_EQ(window().text, typed ? QStringLiteral("abc") : QStringLiteral("a"));
+    EXPECT_GE(asked, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, EditMenuAnswers,
+                         ::testing::Values(EditMenuCase{"aCodeWindowIsInFront", true, true},
+                                           EditMenuCase{"noCodeWindowIsInFront", false, false},
+                                           // A host that does not know the question: keys as ever.
+                                           EditMenuCase{"theHostCannotTell", std::nullopt, true}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(Insertion, ACodeWindowClosedWhileThePasteWaitsIsErrorFiveAtOnce)
+{
+    std::vector<bool> answers{true, false};
+    insertion.setEditMenuCheck([&]() -> std::optional<bool> {
+        const bool answer = answers.empty() ? false : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return answer;
+    });
+    // The host handles the keys without a code window to paste into.
+    window().handlesEditMenu = false;
+    insertion.setHostCaption(hostTitle);
+    EXPECT_VB_ERROR(insertion.pasteIntoCodeWindow(QStringLiteral("bc")), err::invalidProcedureCall);
+    // Asked before the keys and again once the host had handled them.
+    EXPECT_EQ(desktop.sent().size(), 1u);
+    EXPECT_TRUE(answers.empty());
+}
+
+// What the host did with a copy keystroke is known once it has answered the
+// round trip after it. Something put on the clipboard late by another
+// program shows whether the copy waited for the clipboard after that.
+struct CopyCase
+{
+    const char *name;
+    bool hostAnswers;
+    bool ownerKnown;
+    bool waits;
+};
+
+class CopyOfNothing : public Insertion, public ::testing::WithParamInterface<CopyCase>
+{
+};
+
+TEST_P(CopyOfNothing, IsKnownAtOnceOnlyWhenItCanBeProven)
+{
+    const CopyCase &c = GetParam();
+    window().selection.clear();
+    window().answers = c.hostAnswers;
+    if (!c.ownerKnown)
+        desktop.hideClipboardOwner();
+    QTimer::singleShot(0, [] { QGuiApplication::clipboard()->setText(QStringLiteral("late")); });
+    QElapsedTimer clock;
+    clock.start();
+    const QString copied = insertion.copyFromCodeWindow(CodeInsertion::selectionCopyKeys);
+    EXPECT_EQ(copied, c.waits ? QStringLiteral("late") : QString());
+    // Bounded in every case: the waits end with their bounds (200 ms here).
+    EXPECT_LT(clock.elapsed(), 30000);
+    QCoreApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, CopyOfNothing,
+    ::testing::Values(CopyCase{"theHostAnsweredAndTookNoClipboard", true, true, false},
+                      CopyCase{"theClipboardsOwnerIsUnknown", true, false, true},
+                      CopyCase{"theHostNeverAnswers", false, true, true}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(Insertion, AHostThatNeverAnswersACopyIsWaitedForOnlyUpToTheBounds)
+{
+    window().selection.clear();
+    window().answers = false;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(insertion.copyFromCodeWindow(CodeInsertion::selectionCopyKeys), QString());
+    EXPECT_GE(clock.elapsed(), 200);
+    EXPECT_LT(clock.elapsed(), 30000);
+}
+
+TEST_F(Insertion, TheHostsEarlierCopyIsTakenOffTheClipboardBeforeTheNext)
+{
+    EXPECT_EQ(insertion.copyFromCodeWindow(CodeInsertion::selectionCopyKeys),
+              QStringLiteral("selected"));
+    EXPECT_EQ(desktop.clipboardOwner(), host);
+    window().selection.clear();
+    QTimer::singleShot(0, [] { QGuiApplication::clipboard()->setText(QStringLiteral("late")); });
+    EXPECT_EQ(insertion.copyFromCodeWindow(CodeInsertion::selectionCopyKeys), QString());
+    QCoreApplication::processEvents();
+}
+
+TEST_F(Insertion, TheBusyPointerShowsOverEveryWaitOnTheHostAndGoesWithIt)
+{
+    int shown = 0;
+    std::vector<int> shownAtEachAsk;
+    insertion.setWaitPointer([&] { ++shown; }, [&] { --shown; });
+    // The host is asked just before each keystroke text is typed.
+    insertion.setEditMenuCheck([&]() -> std::optional<bool> {
+        shownAtEachAsk.push_back(shown);
+        return true;
+    });
+    insertion.copyFromCodeWindow(CodeInsertion::wholeTextCopyKeys);
+    EXPECT_EQ(shownAtEachAsk, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(shown, 0);
+
+    // A failure on the way gives the pointer back as well.
+    window().mapped = false;
+    EXPECT_VB_ERROR(insertion.copyFromCodeWindow(CodeInsertion::selectionCopyKeys),
+                    err::invalidProcedureCall);
+    EXPECT_EQ(shown, 0);
 }
 
 } // namespace

@@ -66,6 +66,11 @@ public:
         calls << message.member();
         if (silent)
             return true;
+        if (message.member() == u"EditCodePane" && !editCodePaneError.isEmpty()) {
+            QDBusConnection(connection)
+                .send(message.createErrorReply(editCodePaneError, QStringLiteral("no")));
+            return true;
+        }
         QVariant value;
         if (message.member() == u"AddInMenuItems")
             value = QVariant::fromValue(QDBusObjectPath(items));
@@ -73,6 +78,8 @@ public:
             value = QVariant::fromValue(QDBusObjectPath(items + QStringLiteral("/1")));
         else if (message.member() == u"ConnectEvents")
             value = 7;
+        else if (message.member() == u"EditCodePane")
+            value = QVariant::fromValue(QDBusObjectPath(QStringLiteral("/Projects/1/Pane")));
         QDBusConnection(connection)
             .send(value.isValid() ? message.createReply(value) : message.createReply());
         return true;
@@ -80,6 +87,8 @@ public:
 
     QStringList calls;
     bool silent = false;
+    // The error EditCodePane answers with; a code window's path when empty.
+    QString editCodePaneError;
 
 private:
     QDBusConnection m_bus;
@@ -235,6 +244,44 @@ private slots:
         const QDBusPendingCall next = peer.callAddIn(QStringLiteral("AfterClick"));
         QVERIFY(answered(next));
         QCOMPARE(next.reply().errorName(), accessDenied);
+    }
+
+    // What the host's answer to EditCodePane tells the add-in: a code window,
+    // none (E91), nothing (a host without the call), or a failure.
+    void theEditMenuQuestionReadsEveryAnswer_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("expected"); // 1 yes, 0 no, -1 cannot tell, 462 raised
+        QTest::addRow("a_code_window") << QString() << 1;
+        QTest::addRow("none") << QStringLiteral("VBIDE.Error.E91") << 0;
+        QTest::addRow("unknown_method")
+            << QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod") << -1;
+        QTest::addRow("unknown_interface")
+            << QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface") << -1;
+        QTest::addRow("another_failure") << QStringLiteral("org.example.Broken") << 462;
+    }
+
+    void theEditMenuQuestionReadsEveryAnswer()
+    {
+        QFETCH(QString, error);
+        QFETCH(int, expected);
+        TestHost host(QStringLiteral("edit"));
+        host.editCodePaneError = error;
+        const HostClient client(QDBusConnection(QStringLiteral("addin")),
+                                {host.name(), QDBusObjectPath(QStringLiteral("/VBInstance"))});
+        int got = 0;
+        try {
+            const std::optional<bool> answer = client.editMenuReachesCodeWindow();
+            got = answer ? int(*answer) : -1;
+        } catch (const VbError &raised) {
+            got = raised.number();
+        }
+        QCOMPARE(got, expected);
+        QCOMPARE(host.calls, QStringList{QStringLiteral("EditCodePane")});
+        // No host at all: nothing to ask, the keys go as ever.
+        QCOMPARE(
+            HostClient(QDBusConnection(QStringLiteral("addin")), {}).editMenuReachesCodeWindow(),
+            std::optional<bool>());
     }
 };
 

@@ -223,6 +223,33 @@ private slots:
                                 patienceMs));
     }
 
+    // The clipboard's owner as the server has it: the target took it before
+    // it answered the wait's round trips, before our own clipboard hears of
+    // it; a copy of nothing leaves it owned by nobody.
+    void theClipboardsOwnerIsKnownOnceTheTargetHasAnswered()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("ours"));
+        const auto ours = m_desktop->clipboardOwner();
+        QVERIFY(ours && *ours != 0);
+        QVERIFY(m_desktop->releaseClipboard());
+        QCOMPARE(m_desktop->clipboardOwner(), std::optional<WindowId>(0));
+        QVERIFY(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text().isEmpty(); },
+                                patienceMs));
+
+        QVERIFY(m_shared.setText(Editor, QStringLiteral("some code")));
+        QVERIFY(typeIntoEditor("^{END}"));
+        QVERIFY(typeIntoEditor("%(EC)"));
+        QCOMPARE(m_desktop->clipboardOwner(), std::optional<WindowId>(0));
+
+        QVERIFY(typeIntoEditor("^(+{HOME})"));
+        QVERIFY(typeIntoEditor("%(EC)"));
+        const auto theirs = m_desktop->clipboardOwner();
+        QVERIFY(theirs && *theirs != 0 && theirs != ours);
+        // Taken from the target as well.
+        QVERIFY(m_desktop->releaseClipboard());
+        QCOMPARE(m_desktop->clipboardOwner(), std::optional<WindowId>(0));
+    }
+
     // Our event loop runs during a wait, so a wait may start inside another.
     void nestedWaitsBothSucceed()
     {

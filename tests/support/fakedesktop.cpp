@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include <algorithm>
 #include <utility>
@@ -19,6 +20,30 @@ bool startsWith(const std::vector<keys::KeyEvent> &events, const char *keystroke
 }
 
 } // namespace
+
+FakeDesktop::FakeDesktop() : m_clipboardWatch(std::make_unique<QObject>())
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, m_clipboardWatch.get(),
+                     [this, clipboard](QClipboard::Mode mode) {
+                         if (mode != QClipboard::Clipboard)
+                             return;
+                         const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
+                         const bool holds = data && !data->formats().isEmpty();
+                         // Clearing our own clipboard lets go of a host's copy
+                         // no more than it does on a real desktop.
+                         if (m_copying != 0)
+                             m_owner = m_copying;
+                         else if (holds)
+                             m_owner = ownWindow;
+                         else if (m_owner == ownWindow)
+                             m_owner = 0;
+                     });
+}
+
+FakeDesktop::~FakeDesktop() = default;
 
 platform::WindowId FakeDesktop::add(Window window)
 {
@@ -87,8 +112,12 @@ bool FakeDesktop::waitProcessed(platform::WindowId target, std::chrono::millisec
         QClipboard *clipboard = QGuiApplication::clipboard();
         if (startsWith(batch.events, "%(EP)"))
             host.text += clipboard->text();
-        else if (startsWith(batch.events, "%(EC)"))
+        else if (startsWith(batch.events, "%(EC)") && !host.selection.isEmpty()) {
+            m_copying = target;
             clipboard->setText(host.selection);
+            m_copying = 0;
+            m_owner = target;
+        }
     }
     return true;
 }
@@ -97,6 +126,22 @@ QString FakeDesktop::title(platform::WindowId window)
 {
     const auto it = m_windows.find(window);
     return it == m_windows.end() ? QString() : it->second.title;
+}
+
+std::optional<platform::WindowId> FakeDesktop::clipboardOwner()
+{
+    if (!m_tellsClipboardOwner)
+        return std::nullopt;
+    return m_owner;
+}
+
+bool FakeDesktop::releaseClipboard()
+{
+    if (!m_tellsClipboardOwner)
+        return false;
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    m_owner = 0;
+    return true;
 }
 
 } // namespace zandle::testing

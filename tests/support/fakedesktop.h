@@ -3,11 +3,13 @@
 
 #include "platform/desktop.h"
 
+#include <QObject>
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace zandle::testing {
@@ -17,8 +19,11 @@ namespace zandle::testing {
 // take the focus and answer round trips, and, for a host window, what its
 // Edit menu does with the keys sent to it: "%(EP)" fetches our clipboard
 // text and adds it to the window's text, "%(EC)" puts the window's
-// selection on the clipboard. Keys are handled when waitProcessed() is
-// called for the window, as a real host handles them while we wait.
+// selection on the clipboard (and, with nothing selected, leaves the
+// clipboard alone). Keys are handled when waitProcessed() is called for the
+// window, as a real host handles them while we wait. The clipboard's owner
+// is the host window that copied last, this program when it put something
+// there since, or nobody.
 class FakeDesktop : public platform::Desktop
 {
 public:
@@ -33,12 +38,17 @@ public:
         QString selection;           // what its Edit > Copy copies
     };
 
+    FakeDesktop();
+    ~FakeDesktop() override;
+
     platform::WindowId add(Window window);
     Window &window(platform::WindowId id) { return m_windows.at(id); }
     // The window is destroyed: it has no title and is found no more.
     void destroy(platform::WindowId id);
     // Another program's window takes the focus.
     void focusElsewhere() { m_active = foreignWindow; }
+    // A desktop that cannot say who owns the clipboard, nor take it.
+    void hideClipboardOwner() { m_tellsClipboardOwner = false; }
 
     // Runs once, at the next waitProcessed(), before the keys are handled:
     // the program lets events run while it waits, so a click delivered
@@ -65,8 +75,12 @@ public:
     void sendKeys(const std::vector<keys::KeyEvent> &events) override;
     bool waitProcessed(platform::WindowId target, std::chrono::milliseconds timeout) override;
     QString title(platform::WindowId window) override;
+    std::optional<platform::WindowId> clipboardOwner() override;
+    bool releaseClipboard() override;
 
     static constexpr platform::WindowId foreignWindow = 0xF0F0;
+    // The clipboard's owner while this program holds it.
+    static constexpr platform::WindowId ownWindow = 0xA0A0;
 
 private:
     std::map<platform::WindowId, Window> m_windows;
@@ -76,6 +90,10 @@ private:
     std::size_t m_handled = 0;
     std::vector<std::chrono::milliseconds> m_activationTimeouts;
     std::vector<std::chrono::milliseconds> m_waitTimeouts;
+    std::unique_ptr<QObject> m_clipboardWatch;
+    platform::WindowId m_owner = 0;
+    platform::WindowId m_copying = 0; // the host window that copies now
+    bool m_tellsClipboardOwner = true;
 };
 
 } // namespace zandle::testing

@@ -114,8 +114,21 @@ template <std::size_t N> QString bytes(const char (&text)[N])
 // for one, and hands context to the tool.
 struct FakeToolContext
 {
+    FakeToolContext()
+    {
+        insertion.setEditMenuCheck([this] {
+            ++editMenuChecks;
+            return editMenuReachesCodeWindow;
+        });
+    }
+
     FakeDesktop desktop;
     std::function<QString()> caption = [] { return QString(); };
+    // What the host answers when asked whether its Edit menu works on a
+    // code window (a form view in front, no code window open: false), and
+    // how often it was asked.
+    std::optional<bool> editMenuReachesCodeWindow = true;
+    int editMenuChecks = 0;
     host::CodeInsertion insertion{desktop, [this] { return caption(); }};
     shell::Settings settings;
     CountingToolbox toolbox;

@@ -68,6 +68,17 @@ TEST_F(CommentTogglerHandler, BareLineEndsAndBinaryJunkComeBackWithEveryCharacte
     EXPECT_EQ(pasted(), bytes("'a\nb\r'\n\x00\x01\x7f junk\r'\n\r'z"));
 }
 
+TEST_F(CommentTogglerHandler, WhenTheHostsEditMenuReachesNoCodeWindowNothingIsCopiedOrPasted)
+{
+    editMenuReachesCodeWindow = false;
+    click();
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices[0], QStringLiteral("No open code window."));
+    EXPECT_TRUE(desktop.sent().empty());
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(pasted().isEmpty());
+}
+
 TEST_F(CommentTogglerHandler, WithoutTheHostWindowTheNoticeSaysSoAndNothingIsSent)
 {
     desktop.window(host).mapped = false;

@@ -90,6 +90,19 @@ TEST_F(DateStampHandler, WithoutTheHostWindowTheNoticeSaysTheStampIsOnTheClipboa
     EXPECT_EQ(ui.normalPointers, 1);
 }
 
+TEST_F(DateStampHandler, WhenTheHostsEditMenuReachesNoCodeWindowTheNoticeShowsAndNothingIsTyped)
+{
+    editMenuReachesCodeWindow = false;
+    click(MsgBoxAnswer::Yes);
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices[0], notice);
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_TRUE(desktop.sent().empty());
+    EXPECT_EQ(window().text, QStringLiteral("code "));
+    EXPECT_TRUE(isStamp(QGuiApplication::clipboard()->text()));
+    EXPECT_GE(editMenuChecks, 1);
+}
+
 TEST_F(DateStampHandler, AHostWindowThatWillNotTakeTheFocusIsNoHostWindowEither)
 {
     desktop.window(host).takesFocus = false;
