@@ -4,6 +4,7 @@
 #include "platform/metrics.h"
 #include "shell/fonts.h"
 #include "shell/pictures.h"
+#include "shell/textbox.h"
 #include "shell/twipsgeometry.h"
 
 #include <QApplication>
@@ -227,7 +228,7 @@ MessageBoxInput MsgBoxFrm::input() const
 {
     return {.choices = m_choices,
             .selectCase = Option1->isChecked(),
-            .message = txtMssg->toPlainText(),
+            .message = shell::textBoxText(*txtMssg),
             .title = txtDialogTitle->text(),
             .helpFile = txtHelpFile->text(),
             .helpContext = txtHelpContext->text()};
