@@ -160,7 +160,7 @@ MsgBoxFrm::MsgBoxFrm(QWidget *parent)
 
     Frame9 = makeFrame("Frame9", "Modality", this, 0, 2400, 2295, 675, screen);
     Option3 =
-        makeControl<QRadioButton>("Option3", "Application", Frame9, 120, 300, 1095, 285, screen);
+        makeControl<QRadioButton>("Option3", "Application", Frame9, 120, 300, 1155, 285, screen);
     Option4 = makeControl<QRadioButton>("Option4", "System", Frame9, 1320, 300, 855, 285, screen);
     connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
