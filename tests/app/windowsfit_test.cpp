@@ -109,6 +109,7 @@ private slots:
              }},
             {QStringLiteral("ErrMsg_short"),
              [this] { return own(new shell::ErrMsg(QStringLiteral("No open code window."))); }},
+            {QStringLiteral("MessageBox_short"), [this] { return own(box("Done.", 0)); }},
             {QStringLiteral("MessageBox_no_icon"),
              [this] { return own(box("These changes are effective immediately.", 0)); }},
             {QStringLiteral("MessageBox_information"),
@@ -163,11 +164,11 @@ private slots:
         if (window->objectName() == QLatin1String("Form1"))
             return;
         const int needed = zandle::testing::titleBarWidthNeeded(*window);
-        QVERIFY2(window->frameGeometry().width() >= needed,
+        QVERIFY2(window->width() >= needed,
                  qPrintable(QStringLiteral("\"%1\" needs a title bar %2 wide, the window is %3")
                                 .arg(window->windowTitle())
                                 .arg(needed)
-                                .arg(window->frameGeometry().width())));
+                                .arg(window->width())));
         window->hide();
     }
 };

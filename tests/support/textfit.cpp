@@ -232,15 +232,15 @@ QStringList cutTexts(const QWidget &window,
 
 int titleBarWidthNeeded(const QWidget &window)
 {
+    if (window.windowFlags() & Qt::FramelessWindowHint)
+        return 0;
     QFont font = window.font();
     font.setBold(true);
     const int text = QFontMetrics(font).horizontalAdvance(window.windowTitle());
-    // The icon and the close box, with a little room between the pieces; a
-    // box and a window that can be resized have two more caption buttons.
+    // The icon and three caption buttons, whatever the window's hints say
+    // (a window manager draws them all), with a little room between.
     const int button = QFontMetrics(font).height() + 6;
-    int buttons = 2;
-    if (window.minimumSize() != window.maximumSize())
-        buttons += 2;
+    const int buttons = 4;
     return text + buttons * button + 16;
 }
 

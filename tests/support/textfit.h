@@ -21,7 +21,8 @@ QStringList cutTexts(const QWidget &window,
                      const std::function<bool(const QWidget &)> &checkedElsewhere = {});
 
 // The width a title bar needs to show the window's title whole beside the
-// window's icon and its caption buttons, in pixels.
+// window's icon and three caption buttons, in pixels; 0 for a window
+// without a title bar.
 int titleBarWidthNeeded(const QWidget &window);
 
 } // namespace zandle::testing
