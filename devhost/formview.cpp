@@ -1,6 +1,7 @@
 // Drawing a form and building pictures of its controls.
 #include "formview.h"
 
+#include "devhost/captionlabel.h"
 #include "devhost/component.h"
 #include "devhost/twips.h"
 
@@ -187,10 +188,8 @@ void FormView::addControls(const DesignObject &container, QWidget *parent, QPoin
         const QString caption = text(o, "Caption");
         QWidget *w = nullptr;
         if (cls == u"Label") {
-            auto *label = new QLabel(shownCaption(caption), parent);
-            label->setTextFormat(Qt::PlainText);
+            auto *label = new CaptionLabel(shownCaption(caption), parent);
             label->setAlignment(alignment(o));
-            label->setWordWrap(true);
             if (integer(o, "BorderStyle") == 1)
                 label->setFrameShape(QFrame::Box);
             paintColors(label, o, integer(o, "BackStyle") == 1);

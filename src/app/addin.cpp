@@ -5,6 +5,7 @@
 
 #include "host/commondialog.h"
 #include "host/hostclient.h"
+#include "platform/frontwindows.h"
 #include "platform/helpviewer.h"
 
 #include <QApplication>
@@ -50,6 +51,8 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
       m_browsers(m_toolContext, [this] { return m_startUp.loadingNotice(); }),
       m_snippetMarking(m_toolContext)
 {
+    // Each window comes up in front of the host, however often it is shown.
+    platform::raiseWindowsWhenShown(*QCoreApplication::instance());
     connect(&m_connector, &host::Connector::afterClick, &m_startUp, &shell::StartUp::run);
     connect(&m_connector, &host::Connector::closeAllWindows, this, &AddIn::closeAllWindows);
     connect(&m_connector, &host::Connector::lastHostGone, this, [] {

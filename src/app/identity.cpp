@@ -2,6 +2,7 @@
 #include "identity.h"
 
 #include "host/connector.h"
+#include "platform/framestyle.h"
 #include "shell/pictures.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@ void nameApplication()
     QApplication::setApplicationVersion(QStringLiteral(ZANDLE_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(shell::programIcon());
+    // The controls inside the frames were placed for frames drawn this way.
+    platform::useFrameStyle();
 }
 
 std::optional<int> answerInformationRequest(int argc, char *argv[])

@@ -17,6 +17,12 @@ SystemMetrics systemMetrics(const QWidget *window = nullptr);
 // logical DPI: 15 twips a pixel at 96 DPI.
 ScreenTwips screenTwips(const QWidget *window = nullptr);
 
+// The width a window needs for its title bar to show its whole title: the
+// title in a bold face beside the window's icon and three caption buttons,
+// each about a caption high, with the label's margins. Window managers give
+// every framed window all three buttons, whatever its hints say.
+int titleBarWidth(const QWidget &window);
+
 // Makes a top-level window stay above every window that is not topmost,
 // keeping its place and size; it works before the window is first shown,
 // while it is shown and while it is hidden (then from its next show). The

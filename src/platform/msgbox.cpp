@@ -2,7 +2,9 @@
 #include "msgbox.h"
 
 #include "helpviewer.h"
+#include "metrics.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -83,6 +85,10 @@ QMessageBox *makeMessageBox(const QString &prompt, int style, const QString &tit
     box->setTextFormat(Qt::PlainText);
     box->setText(prompt);
     box->setIcon(icon(decoded.icon));
+    // However short the prompt, the box is wide enough for its whole title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(*box), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     // While the box waits, no other window of the program takes a click or
     // a key, whether or not the box has a parent: a handler waiting on its
     // answer must not be entered again, nor its windows closed under it. A

@@ -1,7 +1,9 @@
 // The screen measured in twips, from its logical DPI.
 #include "metrics.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -24,6 +26,20 @@ ScreenTwips screenTwips(const QWidget *window)
     result.width = pixelsToTwips(size.width(), result.twipsPerPixelX);
     result.height = pixelsToTwips(size.height(), result.twipsPerPixelY);
     return result;
+}
+
+int titleBarWidth(const QWidget &window)
+{
+    // The window manager draws the title in its own face; the program's
+    // face made bold, at least as large as the toolkit's, stands for it.
+    QFont font = QApplication::font();
+    font.setPointSizeF(qMax(font.pointSizeF(), window.font().pointSizeF()));
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(window.windowTitle());
+    const SystemMetrics metrics = systemMetrics(&window);
+    // The icon, three buttons and the margins of the label: five captions.
+    constexpr int captionsBesideTheTitle = 5;
+    return text + captionsBesideTheTitle * metrics.captionHeight + 2 * metrics.frameWidth;
 }
 
 } // namespace zandle::platform

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace zandle::shell {
 
 ErrMsg::ErrMsg(const QString &text, QWidget *parent) : QDialog(parent)
@@ -52,7 +54,8 @@ ErrMsg::ErrMsg(const QString &text, QWidget *parent) : QDialog(parent)
     // The design size is the inside of the window: the OK button ends at
     // 1392 twips.
     const QRect window = toPixels(QRectF(4695, 1965, 3240, 1425), screen);
-    setFixedSize(window.width(), window.height() + extra);
+    // Wide enough that the title bar shows "The Zandle says..." whole.
+    setFixedSize(std::max(window.width(), platform::titleBarWidth(*this)), window.height() + extra);
     move(window.topLeft());
 }
 

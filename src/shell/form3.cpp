@@ -124,9 +124,12 @@ Form3::Form3(QWidget *parent)
     Label4->setFont(timesNewRoman(14.25));
     setTwipsGeometry(Label5, 720, 2640, 3135, 255, screen);
     Label5->setFont(timesNewRoman(12));
-    for (QLabel *credit : {Label3, Label4, Label5}) {
+    for (QLabel *credit : {Label3, Label4}) {
         credit->setAlignment(Qt::AlignCenter);
     }
+    // The hint's box is lower than the face's line: from the bottom, its
+    // descenders stay inside (centred, the face's tall ascent pushes them out).
+    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(timerInterval);

@@ -1,10 +1,13 @@
 // The host's windows: title, Edit menu on the code window, Add-In Manager, Add-Ins menu, form view.
 #include "devhost/addinmanagerdialog.h"
+#include "devhost/captionlabel.h"
 #include "devhost/codeeditor.h"
 #include "devhost/formview.h"
 #include "devhost/mainwindow.h"
 #include "devhost/twips.h"
 #include "fakeloader.h"
+#include "generators/about/about_template.h"
+#include "support/textfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +28,32 @@
 
 using namespace devhost;
 using devhost::testing::FakeLoader;
+
+namespace {
+
+bool isCaptionLabel(const QWidget &w)
+{
+    return qobject_cast<const CaptionLabel *>(&w) != nullptr;
+}
+
+// The form's labels whose caption's ink goes past their box.
+QStringList captionsCut(const FormView &view)
+{
+    QStringList cut;
+    for (const CaptionLabel *label : view.findChildren<CaptionLabel *>())
+        if (!label->contentsRect().contains(label->inkRect()))
+            cut << QStringLiteral("%1: \"%2\" is drawn over %3,%4 %5x%6 in a box of %7x%8")
+                       .arg(label->objectName(), label->text())
+                       .arg(label->inkRect().x())
+                       .arg(label->inkRect().y())
+                       .arg(label->inkRect().width())
+                       .arg(label->inkRect().height())
+                       .arg(label->contentsRect().width())
+                       .arg(label->contentsRect().height());
+    return cut;
+}
+
+} // namespace
 
 class WindowTest : public QObject
 {
@@ -269,6 +298,66 @@ private slots:
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         form->setProperty(*form->form(), u"height", 4980);
         QCOMPARE(view->clientRect().height(), twips::toPixelsY(4575));
+    }
+
+    void theAboutFormsShowEveryTextWhole_data()
+    {
+        QTest::addColumn<int>("number");
+        for (int number = 1; number <= zandle::generators::about::aboutTemplateCount; ++number)
+            QTest::addRow("template_%d", number) << number;
+    }
+
+    // Each About form the add-in builds, drawn as the host draws a form: no
+    // label cuts its text, wrapped at word boundaries as a label wraps it.
+    void theAboutFormsShowEveryTextWhole()
+    {
+        QFETCH(int, number);
+        Project &project = *m_window->activeProject();
+        Component *form = project.addForm();
+        const auto about = zandle::generators::about::aboutTemplate(number, 15360, 11520);
+        for (const auto &setting : about.form)
+            form->setProperty(*form->form(), setting.name, setting.value);
+        for (const auto &control : about.controls) {
+            DesignObject *added = form->addControl(*classes::control(control.className));
+            QVERIFY(added);
+            for (const auto &setting : control.settings) {
+                if (setting.kind == zandle::generators::about::Setting::Kind::FontItem)
+                    form->setFontItem(*added, setting.name, setting.value);
+                else
+                    form->setProperty(*added, setting.name, setting.value);
+            }
+        }
+        FormView *view = m_window->formView(*form);
+        QVERIFY(view);
+        QVERIFY(!view->findChildren<QLabel *>().isEmpty());
+        QStringList cut = captionsCut(*view);
+        cut += zandle::testing::cutTexts(*view, isCaptionLabel);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    void aLabelWrapsItsCaptionAtWordBoundariesInsideItsBox()
+    {
+        Project &project = *m_window->activeProject();
+        Component *form = project.addForm();
+        FormView *view = m_window->formView(*form);
+        QVERIFY(view);
+        DesignObject *label = form->addControl(*classes::control(u"label"));
+        form->setProperty(*label, u"width", 1500);
+        form->setProperty(*label, u"height", 2000);
+        form->setProperty(*label, u"caption", QStringLiteral("one two three four five six"));
+        auto *shown = view->findChild<CaptionLabel *>(QStringLiteral("Label1"));
+        QVERIFY(shown);
+        QVERIFY(shown->wordWrap());
+        QVERIFY2(captionsCut(*view).isEmpty(), qPrintable(captionsCut(*view).join(u'\n')));
+        // Several lines, none wider than the box.
+        QVERIFY(shown->inkRect().height() > shown->fontMetrics().height());
+        // Too low for its lines, the same label cuts them: the check says so.
+        form->setProperty(*label, u"height", 255);
+        QCOMPARE(captionsCut(*view).size(), 1);
+        // A word longer than the box is cut at the box's edge.
+        form->setProperty(*label, u"height", 2000);
+        form->setProperty(*label, u"caption", QStringLiteral("Supercalifragilistic"));
+        QCOMPARE(captionsCut(*view).size(), 1);
     }
 
     void newProjectAsksBeforeDroppingChanges()

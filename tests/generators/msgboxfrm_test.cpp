@@ -2,6 +2,9 @@
 // the icon and grid selection display and the reset on re-activation.
 #include "generators/msgbox/msgboxfrm.h"
 
+#include "core/ansi.h"
+#include "generators/msgbox/msgbox_code.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +84,8 @@ private slots:
     void reactivationAfterAnotherWindowRestoresEveryDefault();
     void aDialogComingAndGoingKeepsTheEntries();
     void cancelHidesAndTheNextOpeningStartsAfresh();
+    void theMessageIsReadAsTyped_data();
+    void theMessageIsReadAsTyped();
 };
 
 void MsgBoxFrmTest::freshOpeningShowsTheDefaults()
@@ -327,6 +332,43 @@ void MsgBoxFrmTest::cancelHidesAndTheNextOpeningStartsAfresh()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     expectDefaults(w);
+}
+
+void MsgBoxFrmTest::theMessageIsReadAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("sMsgLine");
+    QTest::addRow("no_break_space_stays_byte_A0") << QStringLiteral("a\u00A0b")
+                                                  << QByteArray("sMsg = \"a\xA0"
+                                                                "b\"");
+    QTest::addRow("ordinary_blank") << QStringLiteral("a b") << QByteArray("sMsg = \"a b\"");
+    QTest::addRow("no_break_spaces_around_a_line_end") << QStringLiteral("\u00A0a\nb\u00A0")
+                                                       << QByteArray("sMsg = \"\xA0"
+                                                                     "a\" & vbCrLf & \"b\xA0\"");
+    QTest::addRow("accented_letter_and_quote")
+        << QStringLiteral("caf\u00E9 \"x\"") << QByteArray("sMsg = \"caf\xE9 \"x\"\"");
+}
+
+// What the user types into the message reaches the generated line, and its
+// single-byte form, character for character.
+void MsgBoxFrmTest::theMessageIsReadAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, sMsgLine);
+    MsgBoxFrm w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(w.txtMssg, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, w.txtMssg, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+    QCOMPARE(w.input().message, typed);
+    const std::string code = zandle::toAnsi(zandle::generators::GenerateMessageBoxCode(w.input()));
+    QVERIFY2(QByteArray::fromStdString(code).contains(sMsgLine), code.c_str());
 }
 
 QTEST_MAIN(MsgBoxFrmTest)

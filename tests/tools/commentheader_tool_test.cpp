@@ -203,6 +203,89 @@ TEST_F(CommentHeaderTool, AFailureWhileOpeningIsReportedForTheModule)
               QStringLiteral(" ocurred in the Standard Comment Header module"));
 }
 
+// A description as typed, and what Finish makes of it: the no-blank message,
+// or the header with these body lines (the text between the prefixes).
+struct TypedDescription
+{
+    const char *name;
+    QString typed;
+    QString width;
+    bool refused;
+    QStringList lines;
+};
+
+void PrintTo(const TypedDescription &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class DescriptionAsTyped : public CommentHeaderTool,
+                           public ::testing::WithParamInterface<TypedDescription>
+{
+};
+
+// A no-break space is kept as the character it is: it is no blank for the
+// "no blank" rule nor a place to break a line, and it reaches the header.
+TEST_P(DescriptionAsTyped, FinishSeesEveryCharacterAsTyped)
+{
+    const TypedDescription &row = GetParam();
+    frmStdComments *window = open();
+    auto *text2 = control<QPlainTextEdit>(window, "Text2");
+    // Inserted at the cursor, as typing does.
+    text2->insertPlainText(row.typed);
+    control<QLineEdit>(window, "Text6")->setText(row.width);
+    control<QLineEdit>(window, "Text3")->setText(QStringLiteral("today"));
+    control<QPushButton>(window, "cmdSave")->click();
+    if (row.refused) {
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].prompt, tools::noBlankMessage());
+        EXPECT_EQ(codeText(), QStringLiteral("code\r\n"));
+    } else {
+        EXPECT_TRUE(ui.boxes.empty());
+        const QString prefix = tools::commentPrefix();
+        QString body;
+        for (const QString &line : row.lines)
+            body += line + QStringLiteral("\r\n") + prefix;
+        const QString header = tools::commentHeader({.author = QStringLiteral("Ada Lovelace"),
+                                                     .body = body,
+                                                     .firstWritten = QStringLiteral("today"),
+                                                     .revised = QStringLiteral("Not Taken Up"),
+                                                     .version = QStringLiteral("1.00")});
+        EXPECT_EQ(codeText().toStdString(), ("code\r\n" + header).toStdString());
+    }
+    settle();
+    EXPECT_FALSE(tool.window());
+}
+
+const QChar nbsp(0x00A0);
+
+INSTANTIATE_TEST_SUITE_P(
+    NoBreakSpaces, DescriptionAsTyped,
+    ::testing::Values(TypedDescription{"OnlyNoBreakSpacesLongerThanTheWidthAreRefused",
+                                       QStringLiteral("abcd") + nbsp + "efgh" + nbsp + "ijkl",
+                                       QStringLiteral("10"),
+                                       true,
+                                       {}},
+                      TypedDescription{
+                          "ABlankBesideNoBreakSpacesIsWhereTheLineBreaks",
+                          QStringLiteral("abcd") + nbsp + "efgh ijkl",
+                          QStringLiteral("5"),
+                          false,
+                          {QStringLiteral("abcd") + nbsp + "efgh ", QStringLiteral("ijkl")}},
+                      TypedDescription{"NoBreakSpacesWithinTheWidthPass",
+                                       QString(nbsp) + "ab" + nbsp + "cd" + nbsp,
+                                       QStringLiteral("10"),
+                                       false,
+                                       {QString(nbsp) + "ab" + nbsp + "cd" + nbsp}},
+                      TypedDescription{"AWordLongerThanTheWidthIsRefused",
+                                       QStringLiteral("abcdefghijkl"),
+                                       QStringLiteral("10"),
+                                       true,
+                                       {}}),
+    [](const ::testing::TestParamInfo<TypedDescription> &described) {
+        return std::string(described.param.name);
+    });
+
 TEST_F(CommentHeaderTool, ClosingTheAddInsWindowsClosesTheHeaderWindow)
 {
     open();

@@ -3,8 +3,8 @@
 
 namespace zandle::generators::about {
 
-const QString TemplateRightsLine = QStringLiteral("Copyright 2026, all rights reserved");
-const QString TemplateAuthorLine = QStringLiteral("Template by The Zandle's authors");
+const QString TemplateRightsLine = QStringLiteral("Copyright (c) 2026");
+const QString TemplateAuthorLine = QStringLiteral("By The Zandle's authors");
 const QString TemplateContactLine = QStringLiteral("zandle@example.org");
 
 namespace {

@@ -5,6 +5,7 @@
 #include "shell/fonts.h"
 #include "shell/handlerguard.h"
 #include "shell/pictures.h"
+#include "shell/textbox.h"
 #include "shell/twipsgeometry.h"
 
 #include <QApplication>
@@ -160,7 +161,7 @@ MsgBoxFrm::MsgBoxFrm(QWidget *parent)
 
     Frame9 = makeFrame("Frame9", "Modality", this, 0, 2400, 2295, 675, screen);
     Option3 =
-        makeControl<QRadioButton>("Option3", "Application", Frame9, 120, 300, 1095, 285, screen);
+        makeControl<QRadioButton>("Option3", "Application", Frame9, 120, 300, 1155, 285, screen);
     Option4 = makeControl<QRadioButton>("Option4", "System", Frame9, 1320, 300, 855, 285, screen);
     connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -231,7 +232,7 @@ MessageBoxInput MsgBoxFrm::input() const
 {
     return {.choices = m_choices,
             .selectCase = Option1->isChecked(),
-            .message = txtMssg->toPlainText(),
+            .message = shell::textBoxText(*txtMssg),
             .title = txtDialogTitle->text(),
             .helpFile = txtHelpFile->text(),
             .helpContext = txtHelpContext->text()};

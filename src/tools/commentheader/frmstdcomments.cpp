@@ -5,6 +5,7 @@
 #include "host/codeinsertion.h"
 #include "shell/handlerguard.h"
 #include "shell/messagestyles.h"
+#include "shell/textbox.h"
 #include "shell/toolcontext.h"
 #include "shell/windowkeys.h"
 
@@ -122,7 +123,7 @@ frmStdComments::frmStdComments(shell::ToolContext &context, QWidget *parent)
 
 QString frmStdComments::description() const
 {
-    QString text = Text2->toPlainText();
+    QString text = shell::textBoxText(*Text2);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;
