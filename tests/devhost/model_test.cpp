@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace devhost;
 
 namespace {
@@ -262,6 +264,108 @@ TEST(Form, namesControlsByClassAndRenamesItsFile)
     const QString text = componentfile::format(*form);
     EXPECT_TRUE(text.contains(QStringLiteral("Begin VB.Form frmAbout \r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Attribute VB_Name = \"frmAbout\"\r\n")));
+}
+
+// A form read from a file, with gaps in its numbering and names in any case.
+std::unique_ptr<Component> formWithGaps()
+{
+    const QString text = QStringLiteral("VERSION 4.00\r\n"
+                                        "Begin VB.Form Label6 \r\n"
+                                        "   Begin VB.Label Label1 \r\n"
+                                        "   End\r\n"
+                                        "   Begin VB.Frame Frame1 \r\n"
+                                        "      Begin VB.Label LABEL3 \r\n"
+                                        "      End\r\n"
+                                        "   End\r\n"
+                                        "   Begin VB.Label Label4 \r\n"
+                                        "   End\r\n"
+                                        "   Begin VB.Label Label4 \r\n"
+                                        "   End\r\n"
+                                        "   Begin VB.Label Label08 \r\n"
+                                        "   End\r\n"
+                                        "End\r\n"
+                                        "Attribute VB_Name = \"Label6\"\r\n");
+    return componentfile::parse(Component::Kind::Form, text, {}).component;
+}
+
+// The name the host has always given: the lowest number from 1 whose name
+// no object on the form bears, in any case, the form itself included.
+QString lowestUnused(const Component &form, const QString &prefix)
+{
+    for (int n = 1;; ++n) {
+        const QString name = prefix + QString::number(n);
+        bool taken = form.form()->name().compare(name, Qt::CaseInsensitive) == 0;
+        for (const DesignObject *o : form.controls())
+            taken = taken || o->name().compare(name, Qt::CaseInsensitive) == 0;
+        if (!taken)
+            return name;
+    }
+}
+
+TEST(Form, newControlsTakeTheLowestFreeNumberAcrossGapsAndRenames)
+{
+    auto form = formWithGaps();
+    ASSERT_TRUE(form);
+    const ClassInfo &label = *classes::control(u"label");
+    const auto add = [&] { return form->addControl(label)->name(); };
+    // Label2 is free, LABEL3 and Label4 (twice) are taken, Label6 is the
+    // form's name and Label08 is no number of the host's spelling.
+    EXPECT_EQ(add(), QStringLiteral("Label2"));
+    EXPECT_EQ(add(), QStringLiteral("Label5"));
+    EXPECT_EQ(add(), QStringLiteral("Label7"));
+    EXPECT_EQ(add(), QStringLiteral("Label8"));
+
+    // A renamed control frees its name; one of two that share a name does not.
+    DesignObject *first = form->controls().front();
+    form->setProperty(*first, u"Name", QStringLiteral("lblTitle"));
+    form->setProperty(*form->controls()[3], u"Name", QStringLiteral("lblOther"));
+    EXPECT_EQ(add(), QStringLiteral("Label1"));
+    EXPECT_EQ(add(), QStringLiteral("Label9"));
+    // A control renamed to a free number takes it; the form renamed away
+    // frees its own.
+    form->setProperty(*first, u"Name", QStringLiteral("label10"));
+    form->setProperty(*form->form(), u"Name", QStringLiteral("frmMain"));
+    EXPECT_EQ(add(), QStringLiteral("Label6"));
+    EXPECT_EQ(add(), QStringLiteral("Label11"));
+    // A change of case only keeps the name taken.
+    form->setProperty(*first, u"Name", QStringLiteral("LABEL10"));
+    EXPECT_EQ(add(), QStringLiteral("Label12"));
+    EXPECT_EQ(form->addControl(*classes::control(u"frame"))->name(), QStringLiteral("Frame2"));
+    EXPECT_VB_ERROR(form->setProperty(*first, u"Name", QStringLiteral("label2")), 380);
+}
+
+TEST(Form, newControlsAreNamedAsTheLowestFreeNumberWhateverWasRenamed)
+{
+    // Adds, renames of controls and of the form, in an order of its own,
+    // each add checked against every name on the form.
+    auto form = formWithGaps();
+    ASSERT_TRUE(form);
+    const std::vector<const ClassInfo *> classesUsed = {
+        classes::control(u"label"), classes::control(u"commandbutton"), classes::control(u"line")};
+    std::uint32_t seed = 12345;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const auto controls = form->controls();
+        const ClassInfo &info = *classesUsed[next(3)];
+        if (next(3) != 0 || controls.empty()) {
+            const QString expected = lowestUnused(*form, info.namePrefix);
+            ASSERT_EQ(form->addControl(info)->name(), expected) << "step " << step;
+            continue;
+        }
+        const QString name =
+            (next(2) != 0 ? info.namePrefix : QStringLiteral("x")) + QString::number(next(40) + 1);
+        DesignObject &object = next(8) == 0
+                                   ? *form->form()
+                                   : *controls[next(static_cast<std::uint32_t>(controls.size()))];
+        try {
+            form->setProperty(object, u"Name", name);
+        } catch (const zandle::VbError &) {
+            // Taken: nothing changed.
+        }
+    }
 }
 
 TEST(Form, fontItemsStartFromTheFormsFont)
