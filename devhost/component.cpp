@@ -210,7 +210,7 @@ DesignObject *Component::addControl(const ClassInfo &info)
     if (info.property(u"TabIndex"))
         ++m_tabIndexControls;
     setDirty(true);
-    emit designChanged();
+    emit controlChanged(control);
     return control;
 }
 
@@ -235,14 +235,22 @@ void Component::setProperty(DesignObject &object, QStringView name, const QVaria
         object.setProperty(name, value);
     }
     setDirty(true);
-    emit designChanged();
+    changed(object);
 }
 
 void Component::setFontItem(DesignObject &object, QStringView item, const QVariant &value)
 {
     object.setFontItem(item, value);
     setDirty(true);
-    emit designChanged();
+    changed(object);
+}
+
+void Component::changed(DesignObject &object)
+{
+    if (object.isForm())
+        emit designChanged();
+    else
+        emit controlChanged(&object);
 }
 
 void Component::setDirty(bool dirty)

@@ -94,7 +94,11 @@ public:
 signals:
     void codeChanged();
     void selectionChanged();
+    // The form itself changed (its properties, its name or the whole design).
     void designChanged();
+    // One control changed or was added; what it contains may have changed
+    // along with it (a font that its controls take over).
+    void controlChanged(devhost::DesignObject *control);
     void nameChanged();
     void dirtyChanged(bool dirty);
 
@@ -104,6 +108,7 @@ private:
     // named as fast as an empty one.
     QString uniqueControlName(const QString &prefix);
     bool controlNameTaken(const QString &name, const DesignObject *except) const;
+    void changed(DesignObject &object);
     // The names on the form, kept up to date on every change of one.
     void indexForm();
     void nameTaken(const QString &name);
