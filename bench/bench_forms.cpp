@@ -38,7 +38,7 @@ std::unique_ptr<Component> formOf(int controls)
 void BM_AddControl(benchmark::State &state)
 {
     const int controls = static_cast<int>(state.range(0));
-    constexpr int addsPerForm = 100;
+    constexpr int addsPerForm = 2000;
     std::unique_ptr<Component> component;
     int added = addsPerForm;
     for (auto _ : state) {

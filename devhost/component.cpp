@@ -1,6 +1,8 @@
 // Modules and forms: code, selection, renaming and the form's controls.
 #include "component.h"
 
+#include "devhost/properties.h"
+
 #include "core/ansi.h"
 #include "core/vberror.h"
 
@@ -119,6 +121,21 @@ void Component::indexForm()
         m_controlsById.insert(object->id(), object);
         if (object->classInfo() && object->classInfo()->property(u"TabIndex"))
             ++m_tabIndexControls;
+    }
+    // Where each class's numbering goes on, found now while every name is
+    // read anyway, so that the first new control is named as fast as the
+    // next ones.
+    for (const ClassInfo &info : classes::controls()) {
+        const QString prefix = info.namePrefix.toCaseFolded();
+        std::vector<bool> taken(all.size() + 2, false);
+        for (const DesignObject *object : all)
+            if (const auto number = numberAfter(object->name().toCaseFolded(), prefix);
+                number && *number < static_cast<int>(taken.size()))
+                taken[static_cast<std::size_t>(*number)] = true;
+        int top = 1;
+        while (taken[static_cast<std::size_t>(top)])
+            ++top;
+        m_numbering[prefix].top = top;
     }
 }
 
