@@ -1,6 +1,8 @@
 // Modules and forms: code, selection, renaming and the form's controls.
 #include "component.h"
 
+#include "devhost/properties.h"
+
 #include "core/ansi.h"
 #include "core/vberror.h"
 
@@ -59,9 +61,12 @@ void Component::setName(const QString &name)
     if (!isIdentifier(name) || (m_nameTaken && m_nameTaken(this, name)) ||
         (m_form && controlNameTaken(name, m_form.get())))
         throw VbError(err::invalidPropertyValue);
-    m_name = name;
-    if (m_form)
+    if (m_form) {
+        nameFreed(m_form->name());
         m_form->setName(name);
+        nameTaken(name);
+    }
+    m_name = name;
     setDirty(true);
     emit nameChanged();
     if (m_form)
@@ -96,6 +101,82 @@ void Component::setForm(std::unique_ptr<DesignObject> form)
     m_nextControlId = 1;
     for (DesignObject *control : controls())
         control->setId(m_nextControlId++);
+    indexForm();
+}
+
+void Component::indexForm()
+{
+    m_names.clear();
+    m_numbering.clear();
+    m_controlsById.clear();
+    m_tabIndexControls = 0;
+    if (!m_form)
+        return;
+    std::vector<DesignObject *> all;
+    m_form->collect(all);
+    for (DesignObject *object : all) {
+        nameTaken(object->name());
+        if (object == m_form.get())
+            continue;
+        m_controlsById.insert(object->id(), object);
+        if (object->classInfo() && object->classInfo()->property(u"TabIndex"))
+            ++m_tabIndexControls;
+    }
+    // Where each class's numbering goes on, found now while every name is
+    // read anyway, so that the first new control is named as fast as the
+    // next ones.
+    for (const ClassInfo &info : classes::controls()) {
+        const QString prefix = info.namePrefix.toCaseFolded();
+        std::vector<bool> taken(all.size() + 2, false);
+        for (const DesignObject *object : all)
+            if (const auto number = numberAfter(object->name().toCaseFolded(), prefix);
+                number && *number < static_cast<int>(taken.size()))
+                taken[static_cast<std::size_t>(*number)] = true;
+        int top = 1;
+        while (taken[static_cast<std::size_t>(top)])
+            ++top;
+        m_numbering[prefix].top = top;
+    }
+}
+
+std::optional<int> Component::numberAfter(const QString &folded, const QString &foldedPrefix)
+{
+    // Only the spelling the host gives: digits without a leading zero.
+    const QStringView digits = QStringView(folded).mid(foldedPrefix.size());
+    if (!folded.startsWith(foldedPrefix) || digits.isEmpty() || digits.size() > 9 ||
+        digits.front() == u'0')
+        return std::nullopt;
+    int number = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
+void Component::nameTaken(const QString &name)
+{
+    const QString folded = name.toCaseFolded();
+    if (m_names[folded]++ > 0)
+        return;
+    for (auto &[prefix, numbering] : m_numbering)
+        if (const auto number = numberAfter(folded, prefix))
+            numbering.gaps.erase(*number);
+}
+
+void Component::nameFreed(const QString &name)
+{
+    const QString folded = name.toCaseFolded();
+    const auto found = m_names.find(folded);
+    if (found == m_names.end())
+        return;
+    if (--found.value() > 0)
+        return;
+    m_names.erase(found);
+    for (auto &[prefix, numbering] : m_numbering)
+        if (const auto number = numberAfter(folded, prefix); number && *number < numbering.top)
+            numbering.gaps.insert(*number);
 }
 
 std::vector<DesignObject *> Component::controls() const
@@ -110,43 +191,43 @@ std::vector<DesignObject *> Component::controls() const
 
 DesignObject *Component::control(int id) const
 {
-    for (DesignObject *control : controls())
-        if (control->id() == id)
-            return control;
-    return nullptr;
+    return m_controlsById.value(id);
 }
 
 bool Component::controlNameTaken(const QString &name, const DesignObject *except) const
 {
-    std::vector<DesignObject *> all;
-    m_form->collect(all);
-    return std::any_of(all.begin(), all.end(), [&](const DesignObject *o) {
-        return o != except && o->name().compare(name, Qt::CaseInsensitive) == 0;
-    });
+    const QString folded = name.toCaseFolded();
+    const int bearers = m_names.value(folded);
+    const bool exceptBearsIt = except && except->name().toCaseFolded() == folded;
+    return bearers > (exceptBearsIt ? 1 : 0);
 }
 
-QString Component::uniqueControlName(const QString &prefix) const
+QString Component::uniqueControlName(const QString &prefix)
 {
-    for (int n = 1;; ++n) {
-        const QString name = prefix + QString::number(n);
-        if (!controlNameTaken(name, nullptr))
-            return name;
-    }
+    const QString folded = prefix.toCaseFolded();
+    Numbering &numbering = m_numbering[folded];
+    if (!numbering.gaps.empty())
+        return prefix + QString::number(*numbering.gaps.begin());
+    int n = numbering.top;
+    while (m_names.contains(folded + QString::number(n)))
+        ++n;
+    numbering.top = n;
+    return prefix + QString::number(n);
 }
 
 DesignObject *Component::addControl(const ClassInfo &info)
 {
     if (!m_form)
         throw VbError(err::objectDoesntSupport);
-    int tabIndex = 0;
-    for (const DesignObject *control : controls())
-        if (control->classInfo() && control->classInfo()->property(u"TabIndex"))
-            ++tabIndex;
     DesignObject *control = m_form->addChild(
-        DesignObject::newControl(info, uniqueControlName(info.namePrefix), tabIndex));
+        DesignObject::newControl(info, uniqueControlName(info.namePrefix), m_tabIndexControls));
     control->setId(m_nextControlId++);
+    nameTaken(control->name());
+    m_controlsById.insert(control->id(), control);
+    if (info.property(u"TabIndex"))
+        ++m_tabIndexControls;
     setDirty(true);
-    emit designChanged();
+    emit controlChanged(control);
     return control;
 }
 
@@ -164,19 +245,29 @@ void Component::setProperty(DesignObject &object, QStringView name, const QVaria
             return;
         if (!isIdentifier(newName) || controlNameTaken(newName, &object))
             throw VbError(err::invalidPropertyValue);
+        nameFreed(object.name());
         object.setName(newName);
+        nameTaken(newName);
     } else {
         object.setProperty(name, value);
     }
     setDirty(true);
-    emit designChanged();
+    changed(object);
 }
 
 void Component::setFontItem(DesignObject &object, QStringView item, const QVariant &value)
 {
     object.setFontItem(item, value);
     setDirty(true);
-    emit designChanged();
+    changed(object);
+}
+
+void Component::changed(DesignObject &object)
+{
+    if (object.isForm())
+        emit designChanged();
+    else
+        emit controlChanged(&object);
 }
 
 void Component::setDirty(bool dirty)

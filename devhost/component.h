@@ -3,12 +3,16 @@
 
 #include "devhost/designobject.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace devhost {
@@ -90,13 +94,26 @@ public:
 signals:
     void codeChanged();
     void selectionChanged();
+    // The form itself changed (its properties, its name or the whole design).
     void designChanged();
+    // One control changed or was added; what it contains may have changed
+    // along with it (a font that its controls take over).
+    void controlChanged(devhost::DesignObject *control);
     void nameChanged();
     void dirtyChanged(bool dirty);
 
 private:
-    QString uniqueControlName(const QString &prefix) const;
+    // The lowest unused name of prefix and a number from 1 up; the search
+    // starts where the last one stopped, so a form of many controls is
+    // named as fast as an empty one.
+    QString uniqueControlName(const QString &prefix);
     bool controlNameTaken(const QString &name, const DesignObject *except) const;
+    void changed(DesignObject &object);
+    // The names on the form, kept up to date on every change of one.
+    void indexForm();
+    void nameTaken(const QString &name);
+    void nameFreed(const QString &name);
+    static std::optional<int> numberAfter(const QString &folded, const QString &foldedPrefix);
 
     Kind m_kind;
     int m_id = 0;
@@ -109,6 +126,19 @@ private:
     QStringList m_attributeLines;
     std::unique_ptr<DesignObject> m_form;
     int m_nextControlId = 1;
+    // Every name on the form (the form's own included), case-folded, with
+    // how many objects bear it (a file may give several one name).
+    QHash<QString, int> m_names;
+    // For each prefix that named a control: every number below top is
+    // taken unless it is in gaps.
+    struct Numbering
+    {
+        int top = 1;
+        std::set<int> gaps;
+    };
+    std::map<QString, Numbering> m_numbering;
+    QHash<int, DesignObject *> m_controlsById;
+    int m_tabIndexControls = 0;
     bool m_dirty = false;
     std::function<bool(const Component *, const QString &)> m_nameTaken;
 };

@@ -4,6 +4,8 @@
 #include "core/vberror.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace devhost {
 
@@ -173,16 +175,23 @@ void DesignObject::setProperty(QStringView name, const QVariant &value)
         throw VbError(err::invalidPropertyValue);
     if (isForm() && info->type == ValueType::Single) {
         const double delta = stored->toDouble() - this->value(info->name).toDouble();
-        store(info->name, *stored);
-        if (info->name == u"Height")
-            followSize("ClientHeight", "ScaleHeight", delta);
-        else if (info->name == u"Width")
-            followSize("ClientWidth", "ScaleWidth", delta);
-        else if (info->name == u"Left")
-            followSize("ClientLeft", nullptr, delta);
-        else if (info->name == u"Top")
-            followSize("ClientTop", nullptr, delta);
-        return;
+        static const std::pair<const char *, std::pair<const char *, const char *>> follow[] = {
+            {"Height", {"ClientHeight", "ScaleHeight"}},
+            {"Width", {"ClientWidth", "ScaleWidth"}},
+            {"Left", {"ClientLeft", nullptr}},
+            {"Top", {"ClientTop", nullptr}},
+        };
+        for (const auto &[outer, inner] : follow) {
+            if (info->name != QLatin1String(outer))
+                continue;
+            // What follows the size or place must stay a single as well:
+            // a file holding an infinite client area is read by nobody.
+            if (!followFits(inner.first, inner.second, delta))
+                throw VbError(err::invalidPropertyValue);
+            store(info->name, *stored);
+            followSize(inner.first, inner.second, delta);
+            return;
+        }
     }
     store(info->name, *stored);
 }
@@ -203,6 +212,29 @@ void DesignObject::followSize(const char *client, const char *scale, double delt
         return;
     }
     setRawNumber(QString::fromLatin1(client), *clientValue + delta);
+}
+
+bool DesignObject::followFits(const char *client, const char *scale, double delta) const
+{
+    // A single holds what rounds to its largest value: up to half a unit
+    // of its last place beyond it.
+    const auto fits = [](double v) {
+        constexpr double limit = double{std::numeric_limits<float>::max()} + 0x1p103;
+        return std::isfinite(v) && std::abs(v) < limit;
+    };
+    if (delta == 0)
+        return true;
+    const auto clientValue = rawNumber(QString::fromLatin1(client));
+    if (!clientValue)
+        return true;
+    if (scale) {
+        // Client area and scale never go below 0.
+        const auto scaleValue = rawNumber(QString::fromLatin1(scale));
+        if (scaleValue && *scaleValue == *clientValue && !fits(std::max(0.0, *scaleValue + delta)))
+            return false;
+        return fits(std::max(0.0, *clientValue + delta));
+    }
+    return fits(*clientValue + delta);
 }
 
 std::optional<double> DesignObject::rawNumber(QStringView name) const

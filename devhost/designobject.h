@@ -92,6 +92,9 @@ private:
     void setRawNumber(QStringView name, double value);
     std::optional<double> rawNumber(QStringView name) const;
     void followSize(const char *client, const char *scale, double delta);
+    // Whether the client area (and scale) that followSize would set stay
+    // inside a single's range.
+    bool followFits(const char *client, const char *scale, double delta) const;
 
     QString m_fileClass;
     QString m_name;

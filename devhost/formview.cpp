@@ -143,6 +143,7 @@ FormView::FormView(Component &component, QWidget *parent) : QWidget(parent), m_c
 {
     setObjectName(QStringLiteral("FormView"));
     connect(&component, &Component::designChanged, this, &FormView::rebuild);
+    connect(&component, &Component::controlChanged, this, &FormView::updateControl);
     connect(&component, &Component::nameChanged, this, &FormView::rebuild);
     rebuild();
 }
@@ -156,6 +157,7 @@ void FormView::rebuild()
 {
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         delete child;
+    m_widgets.clear();
     const DesignObject *form = m_component.form();
     if (!form)
         return;
@@ -176,74 +178,120 @@ void FormView::rebuild()
     update();
 }
 
+void FormView::updateControl(DesignObject *control)
+{
+    const DesignObject *form = m_component.form();
+    if (!form || !control)
+        return;
+    // A line is painted with the form.
+    if (isLine(*control)) {
+        update();
+        return;
+    }
+    QWidget *parent = this;
+    QPoint origin = m_client.topLeft();
+    if (control->parent() != form) {
+        parent = m_widgets.value(control->parent());
+        origin = QPoint(0, 0);
+        if (!parent) {
+            rebuild();
+            return;
+        }
+    }
+    // The control is drawn afresh, with what it contains, in its place
+    // among its siblings: below those that come after it.
+    QWidget *below = nullptr;
+    bool after = false;
+    for (const auto &sibling : control->parent()->children()) {
+        if (sibling.get() == control)
+            after = true;
+        else if (after && (below = m_widgets.value(sibling.get())))
+            break;
+    }
+    delete m_widgets.value(control).data();
+    QWidget *w = addControl(*control, parent, origin);
+    if (w && below)
+        w->stackUnder(below);
+}
+
+bool FormView::isLine(const DesignObject &o)
+{
+    return o.classInfo() && o.classInfo()->property(u"X1");
+}
+
 void FormView::addControls(const DesignObject &container, QWidget *parent, QPoint origin)
 {
-    for (const auto &child : container.children()) {
-        const DesignObject &o = *child;
-        // Lines are painted by the form. FIXME: lines inside a frame or
-        // picture box are not drawn yet.
-        if (o.classInfo() && o.classInfo()->property(u"X1"))
-            continue;
-        const QString cls = o.className();
-        const QString caption = text(o, "Caption");
-        QWidget *w = nullptr;
-        if (cls == u"Label") {
-            auto *label = new CaptionLabel(shownCaption(caption), parent);
-            label->setAlignment(alignment(o));
-            if (integer(o, "BorderStyle") == 1)
-                label->setFrameShape(QFrame::Box);
-            paintColors(label, o, integer(o, "BackStyle") == 1);
-            w = label;
-        } else if (cls == u"CommandButton") {
-            w = new QPushButton(literal(caption), parent);
-        } else if (cls == u"TextBox") {
-            auto *edit = new QLineEdit(text(o, "Text"), parent);
-            edit->setReadOnly(true);
-            edit->setFrame(integer(o, "BorderStyle") == 1);
-            edit->setAlignment(alignment(o) & Qt::AlignHorizontal_Mask);
-            paintColors(edit, o, true);
-            w = edit;
-        } else if (cls == u"CheckBox") {
-            auto *box = new QCheckBox(literal(caption), parent);
-            box->setCheckState(static_cast<Qt::CheckState>(std::clamp(integer(o, "Value"), 0, 2)));
-            paintColors(box, o, true);
-            w = box;
-        } else if (cls == u"OptionButton") {
-            auto *option = new QRadioButton(literal(caption), parent);
-            option->setAutoExclusive(false);
-            option->setChecked(o.value(u"Value").toBool());
-            paintColors(option, o, true);
-            w = option;
-        } else if (cls == u"Frame") {
-            auto *frame = new QGroupBox(literal(caption), parent);
-            paintColors(frame, o, true);
-            w = frame;
-        } else if (cls == u"PictureBox" || cls == u"Image") {
-            auto *picture = new QFrame(parent);
-            if (integer(o, "BorderStyle") == 1)
-                picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            paintColors(picture, o, cls == u"PictureBox");
-            w = picture;
-        } else {
-            auto *unknown = new QLabel(cls, parent);
-            unknown->setTextFormat(Qt::PlainText);
-            unknown->setFrameShape(QFrame::Box);
-            unknown->setAlignment(Qt::AlignCenter);
-            w = unknown;
-        }
-        w->setObjectName(o.name());
-        w->setAccessibleName(o.name());
-        if (o.classInfo() && o.classInfo()->property(u"Font"))
-            w->setFont(qtFont(o.font()));
-        w->setFocusPolicy(Qt::NoFocus);
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        w->setGeometry(twips::toPixels(number(o, "Left"), number(o, "Top"), number(o, "Width"),
-                                       number(o, "Height"))
-                           .translated(origin));
-        w->show();
-        if (!o.children().empty())
-            addControls(o, w, QPoint(0, 0));
+    for (const auto &child : container.children())
+        addControl(*child, parent, origin);
+}
+
+QWidget *FormView::addControl(const DesignObject &o, QWidget *parent, QPoint origin)
+{
+    // Lines are painted by the form. FIXME: lines inside a frame or
+    // picture box are not drawn yet.
+    if (isLine(o))
+        return nullptr;
+    const QString cls = o.className();
+    const QString caption = text(o, "Caption");
+    QWidget *w = nullptr;
+    if (cls == u"Label") {
+        auto *label = new CaptionLabel(shownCaption(caption), parent);
+        label->setAlignment(alignment(o));
+        if (integer(o, "BorderStyle") == 1)
+            label->setFrameShape(QFrame::Box);
+        paintColors(label, o, integer(o, "BackStyle") == 1);
+        w = label;
+    } else if (cls == u"CommandButton") {
+        w = new QPushButton(literal(caption), parent);
+    } else if (cls == u"TextBox") {
+        auto *edit = new QLineEdit(text(o, "Text"), parent);
+        edit->setReadOnly(true);
+        edit->setFrame(integer(o, "BorderStyle") == 1);
+        edit->setAlignment(alignment(o) & Qt::AlignHorizontal_Mask);
+        paintColors(edit, o, true);
+        w = edit;
+    } else if (cls == u"CheckBox") {
+        auto *box = new QCheckBox(literal(caption), parent);
+        box->setCheckState(static_cast<Qt::CheckState>(std::clamp(integer(o, "Value"), 0, 2)));
+        paintColors(box, o, true);
+        w = box;
+    } else if (cls == u"OptionButton") {
+        auto *option = new QRadioButton(literal(caption), parent);
+        option->setAutoExclusive(false);
+        option->setChecked(o.value(u"Value").toBool());
+        paintColors(option, o, true);
+        w = option;
+    } else if (cls == u"Frame") {
+        auto *frame = new QGroupBox(literal(caption), parent);
+        paintColors(frame, o, true);
+        w = frame;
+    } else if (cls == u"PictureBox" || cls == u"Image") {
+        auto *picture = new QFrame(parent);
+        if (integer(o, "BorderStyle") == 1)
+            picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        paintColors(picture, o, cls == u"PictureBox");
+        w = picture;
+    } else {
+        auto *unknown = new QLabel(cls, parent);
+        unknown->setTextFormat(Qt::PlainText);
+        unknown->setFrameShape(QFrame::Box);
+        unknown->setAlignment(Qt::AlignCenter);
+        w = unknown;
     }
+    w->setObjectName(o.name());
+    w->setAccessibleName(o.name());
+    if (o.classInfo() && o.classInfo()->property(u"Font"))
+        w->setFont(qtFont(o.font()));
+    w->setFocusPolicy(Qt::NoFocus);
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setGeometry(twips::toPixels(number(o, "Left"), number(o, "Top"), number(o, "Width"),
+                                   number(o, "Height"))
+                       .translated(origin));
+    w->show();
+    m_widgets.insert(&o, w);
+    if (!o.children().empty())
+        addControls(o, w, QPoint(0, 0));
+    return w;
 }
 
 void FormView::paintEvent(QPaintEvent *)

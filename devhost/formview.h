@@ -1,6 +1,8 @@
 // The form designer view: a form drawn with its controls at their places.
 #pragma once
 
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 namespace devhost {
@@ -33,10 +35,16 @@ protected:
 
 private:
     void rebuild();
+    // Draws one control again, leaving the others as they are.
+    void updateControl(DesignObject *control);
+    static bool isLine(const DesignObject &o);
     void addControls(const DesignObject &container, QWidget *parent, QPoint origin);
+    QWidget *addControl(const DesignObject &o, QWidget *parent, QPoint origin);
 
     Component &m_component;
     QRect m_client;
+    // The widget that shows each control (lines have none).
+    QHash<const DesignObject *, QPointer<QWidget>> m_widgets;
 };
 
 } // namespace devhost

@@ -40,9 +40,11 @@ Connector::Connector(QDBusConnection bus, QObject *parent)
                 if (!connectionOf(service))
                     return;
                 // The host went away without disconnecting: nothing to ask
-                // of it any more, but the windows still close.
-                Q_EMIT closeAllWindows();
+                // of it any more, but the windows it showed still close.
+                const bool close = windowsBelongTo(service);
                 take(service);
+                if (close)
+                    Q_EMIT closeAllWindows();
                 forgotten(service);
             });
 }
@@ -197,8 +199,9 @@ void Connector::ConnectAddIn(const QString &host, const QDBusObjectPath &applica
 
 void Connector::finishConnect(const Connection &connection, const QDBusMessage &request)
 {
+    // Connecting shows nothing and points the tools nowhere: the host the
+    // tools work with is the one whose menu item the user chose.
     m_connections.push_back(connection);
-    m_current = connection.host;
     m_watcher->addWatchedService(connection.host.service);
     if (request.type() == QDBusMessage::MethodCallMessage)
         m_bus.send(request.createReply());
@@ -221,10 +224,12 @@ void Connector::DisconnectAddIn(int mode)
     if (refuseUnlessConnected("DisconnectAddIn"))
         return;
     const QString service = calledFromDBus() ? message().service() : m_current.service;
+    const bool close = windowsBelongTo(service);
     const std::optional<Connection> held = take(service);
     if (!held)
         return;
-    Q_EMIT closeAllWindows();
+    if (close)
+        Q_EMIT closeAllWindows();
     QDBusMessage request;
     if (calledFromDBus()) {
         setDelayedReply(true);
@@ -255,12 +260,14 @@ void Connector::DisconnectAddIn(int mode)
 
 void Connector::hostStoppedAnswering(const QString &service)
 {
+    const bool close = windowsBelongTo(service);
     const std::optional<Connection> held = take(service);
     if (!held)
         return;
     // As on DisconnectAddIn, but nothing waits for the host: should it come
     // back, it takes the item away; should it not, nobody waits on it.
-    Q_EMIT closeAllWindows();
+    if (close)
+        Q_EMIT closeAllWindows();
     dropMenuItem(*held);
     forgotten(service);
 }
@@ -290,9 +297,20 @@ std::optional<Connector::Connection> Connector::take(const QString &service)
         return std::nullopt;
     Connection held = *found;
     m_connections.erase(found);
+    // The tools do not move on to another host by themselves: the next one
+    // is the host whose item the user chooses next.
     if (m_current.service == service)
-        m_current = m_connections.empty() ? HostInstance{} : m_connections.back().host;
+        m_current = HostInstance{};
     return held;
+}
+
+bool Connector::windowsBelongTo(const QString &service) const
+{
+    // The windows belong to the host whose item showed them, and close as
+    // well when the last host goes. Another peer coming and going leaves
+    // them as they are.
+    const bool last = m_connections.size() == 1 && m_connections.front().host.service == service;
+    return m_current.service == service || last;
 }
 
 void Connector::forgotten(const QString &service)

@@ -44,8 +44,10 @@ public:
 
     bool isConnected() const { return !m_connections.empty(); }
 
-    // The host application object held for the whole program: the host that
-    // last connected or chose the menu item.
+    // The host application object held for the whole program: the host whose
+    // menu item the user chose last, for as long as it stays connected. A
+    // host that only connects changes nothing here; none is held before the
+    // first click.
     const HostInstance &currentHost() const { return m_current; }
 
 public Q_SLOTS:
@@ -83,6 +85,9 @@ private:
     void hostStoppedAnswering(const QString &service);
     // Takes the host's item away without waiting for its answer.
     void dropMenuItem(const Connection &connection);
+    // Whether the windows close when this host goes (asked before it is
+    // taken): it showed them, or it is the last host.
+    bool windowsBelongTo(const QString &service) const;
     std::optional<Connection> take(const QString &service);
     void forgotten(const QString &service);
 

@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+
 using namespace devhost;
 
 namespace {
@@ -262,6 +267,247 @@ TEST(Form, namesControlsByClassAndRenamesItsFile)
     const QString text = componentfile::format(*form);
     EXPECT_TRUE(text.contains(QStringLiteral("Begin VB.Form frmAbout \r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Attribute VB_Name = \"frmAbout\"\r\n")));
+}
+
+// --- Sizes and places at and over the limits of a single ----------------------
+
+// A form whose file gives its client area far out, as another tool may write it.
+const char *const farForm = "VERSION 4.00\r\n"
+                            "Begin VB.Form Form1 \r\n"
+                            "   ClientHeight    =   3E+38\r\n"
+                            "   ClientLeft      =   -3E+38\r\n"
+                            "   ClientTop       =   3E+38\r\n"
+                            "   ClientWidth     =   3E+38\r\n"
+                            "   Height          =   -3E+38\r\n"
+                            "   Left            =   3E+38\r\n"
+                            "   ScaleHeight     =   3E+38\r\n"
+                            "   ScaleWidth      =   3E+38\r\n"
+                            "   Top             =   -3E+38\r\n"
+                            "   Width           =   -3E+38\r\n"
+                            "End\r\n"
+                            "Attribute VB_Name = \"Form1\"\r\n";
+
+struct LimitCase
+{
+    const char *name;
+    const char *formFile;  // null: a new form
+    const char *className; // "form" or a control class
+    const char *property;
+    std::vector<double> before; // set first, each accepted
+    double value;
+    bool accepted; // else E380
+};
+
+class SingleLimits : public testing::TestWithParam<LimitCase>
+{
+};
+
+// Every number the form's file holds, by property name.
+std::map<QString, double> numbersOf(const Component &form)
+{
+    std::map<QString, double> numbers;
+    std::vector<DesignObject *> all;
+    form.form()->collect(all);
+    for (const DesignObject *o : all)
+        for (const PropertyEntry &e : o->entries())
+            if (!e.name.isEmpty()) {
+                bool ok = false;
+                const double v = o->property(e.name).toDouble(&ok);
+                if (ok)
+                    numbers[o->name() + u'.' + e.name] = v;
+            }
+    return numbers;
+}
+
+TEST_P(SingleLimits, areRefusedWhenAnythingWouldOverflowAndTheSavedFormReadsBack)
+{
+    const LimitCase &c = GetParam();
+    std::unique_ptr<Component> form;
+    if (c.formFile) {
+        form = componentfile::parse(Component::Kind::Form, QString::fromLatin1(c.formFile), {})
+                   .component;
+    } else {
+        form = Component::newForm(QStringLiteral("Form1"));
+    }
+    ASSERT_TRUE(form);
+    DesignObject *object = form->form();
+    if (QString::fromLatin1(c.className) != u"form")
+        object = form->addControl(*classes::control(QString::fromLatin1(c.className)));
+    const QString property = QString::fromLatin1(c.property);
+    for (const double v : c.before)
+        EXPECT_NO_VB_ERROR(form->setProperty(*object, property, v)) << v;
+    const QString saved = componentfile::format(*form);
+    if (c.accepted) {
+        EXPECT_NO_VB_ERROR(form->setProperty(*object, property, c.value));
+        EXPECT_EQ(object->property(property).toDouble(),
+                  static_cast<double>(static_cast<float>(c.value)));
+    } else {
+        EXPECT_VB_ERROR(form->setProperty(*object, property, c.value), 380);
+        // Refused before anything was stored.
+        EXPECT_EQ(componentfile::format(*form), saved);
+    }
+    const QString text = componentfile::format(*form);
+    EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << qPrintable(text);
+    const auto read = componentfile::parse(Component::Kind::Form, text, {});
+    ASSERT_TRUE(read.component) << qPrintable(read.error);
+    for (const auto &[name, v] : numbersOf(*read.component))
+        EXPECT_TRUE(std::isfinite(v)) << qPrintable(name);
+    EXPECT_EQ(componentfile::format(*read.component), text);
+}
+
+constexpr double most = std::numeric_limits<float>::max();
+constexpr double over = 3.5e38;
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, SingleLimits,
+    testing::Values(
+        LimitCase{"form_height_at_the_limit", nullptr, "form", "Height", {}, most, true},
+        LimitCase{"form_height_3_4E38", nullptr, "form", "Height", {}, 3.4e38, true},
+        LimitCase{"form_height_below", nullptr, "form", "Height", {}, -most, true},
+        LimitCase{"form_height_over", nullptr, "form", "Height", {}, over, false},
+        LimitCase{"form_width_at_the_limit", nullptr, "form", "Width", {}, most, true},
+        LimitCase{"form_width_over_below", nullptr, "form", "Width", {}, -over, false},
+        LimitCase{"form_left_at_the_limit", nullptr, "form", "Left", {}, most, true},
+        LimitCase{"form_left_3_4E38_below", nullptr, "form", "Left", {}, -3.4e38, true},
+        // The client area, kept in seven digits, is then a little beyond
+        // the lowest single.
+        LimitCase{
+            "form_left_from_one_end_to_the_other", nullptr, "form", "Left", {most}, -most, false},
+        LimitCase{"form_left_3_4E38_and_back", nullptr, "form", "Left", {3.4e38}, -3.4e38, true},
+        LimitCase{"form_top_at_the_limit_below", nullptr, "form", "Top", {}, -most, true},
+        LimitCase{"form_top_over", nullptr, "form", "Top", {}, over, false},
+        LimitCase{
+            "far_form_height_client_would_overflow", farForm, "form", "Height", {}, 3e38, false},
+        LimitCase{
+            "far_form_width_client_would_overflow", farForm, "form", "Width", {}, 3e38, false},
+        LimitCase{"far_form_left_client_would_overflow", farForm, "form", "Left", {}, -3e38, false},
+        LimitCase{"far_form_top_client_would_overflow", farForm, "form", "Top", {}, 3e38, false},
+        LimitCase{"far_form_height_client_shrinks_to_nothing",
+                  farForm,
+                  "form",
+                  "Height",
+                  {},
+                  -most,
+                  true},
+        LimitCase{"far_form_top_further_out", farForm, "form", "Top", {}, -3.4e38, true},
+        LimitCase{"far_form_top_back_near_would_overflow", farForm, "form", "Top", {}, 1170, false},
+        LimitCase{"label_left_at_the_limit", nullptr, "label", "Left", {}, most, true},
+        LimitCase{"label_top_below", nullptr, "label", "Top", {}, -most, true},
+        LimitCase{"label_width_over", nullptr, "label", "Width", {}, over, false},
+        LimitCase{"label_height_at_the_limit_then_below",
+                  nullptr,
+                  "label",
+                  "Height",
+                  {most},
+                  -most,
+                  true},
+        LimitCase{"button_height_over_below", nullptr, "commandbutton", "Height", {}, -over, false},
+        LimitCase{"line_x1_at_the_limit", nullptr, "line", "X1", {}, most, true},
+        LimitCase{"line_y1_below", nullptr, "line", "Y1", {}, -most, true},
+        LimitCase{"line_x2_over", nullptr, "line", "X2", {}, 1e39, false},
+        LimitCase{"line_y2_over_below", nullptr, "line", "Y2", {}, -over, false}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// A form read from a file, with gaps in its numbering and names in any case.
+std::unique_ptr<Component> formWithGaps()
+{
+    const QString text = QStringLiteral("VERSION 4.00\r\n"
+                                        "Begin VB.Form Label6 \r\n"
+                                        "   Begin VB.Label Label1 \r\n"
+                                        "   End\r\n"
+                                        "   Begin VB.Frame Frame1 \r\n"
+                                        "      Begin VB.Label LABEL3 \r\n"
+                                        "      End\r\n"
+                                        "   End\r\n"
+                                        "   Begin VB.Label Label4 \r\n"
+                                        "   End\r\n"
+                                        "   Begin VB.Label Label4 \r\n"
+                                        "   End\r\n"
+                                        "   Begin VB.Label Label08 \r\n"
+                                        "   End\r\n"
+                                        "End\r\n"
+                                        "Attribute VB_Name = \"Label6\"\r\n");
+    return componentfile::parse(Component::Kind::Form, text, {}).component;
+}
+
+// The name the host has always given: the lowest number from 1 whose name
+// no object on the form bears, in any case, the form itself included.
+QString lowestUnused(const Component &form, const QString &prefix)
+{
+    for (int n = 1;; ++n) {
+        const QString name = prefix + QString::number(n);
+        bool taken = form.form()->name().compare(name, Qt::CaseInsensitive) == 0;
+        for (const DesignObject *o : form.controls())
+            taken = taken || o->name().compare(name, Qt::CaseInsensitive) == 0;
+        if (!taken)
+            return name;
+    }
+}
+
+TEST(Form, newControlsTakeTheLowestFreeNumberAcrossGapsAndRenames)
+{
+    auto form = formWithGaps();
+    ASSERT_TRUE(form);
+    const ClassInfo &label = *classes::control(u"label");
+    const auto add = [&] { return form->addControl(label)->name(); };
+    // Label2 is free, LABEL3 and Label4 (twice) are taken, Label6 is the
+    // form's name and Label08 is no number of the host's spelling.
+    EXPECT_EQ(add(), QStringLiteral("Label2"));
+    EXPECT_EQ(add(), QStringLiteral("Label5"));
+    EXPECT_EQ(add(), QStringLiteral("Label7"));
+    EXPECT_EQ(add(), QStringLiteral("Label8"));
+
+    // A renamed control frees its name; one of two that share a name does not.
+    DesignObject *first = form->controls().front();
+    form->setProperty(*first, u"Name", QStringLiteral("lblTitle"));
+    form->setProperty(*form->controls()[3], u"Name", QStringLiteral("lblOther"));
+    EXPECT_EQ(add(), QStringLiteral("Label1"));
+    EXPECT_EQ(add(), QStringLiteral("Label9"));
+    // A control renamed to a free number takes it; the form renamed away
+    // frees its own.
+    form->setProperty(*first, u"Name", QStringLiteral("label10"));
+    form->setProperty(*form->form(), u"Name", QStringLiteral("frmMain"));
+    EXPECT_EQ(add(), QStringLiteral("Label6"));
+    EXPECT_EQ(add(), QStringLiteral("Label11"));
+    // A change of case only keeps the name taken.
+    form->setProperty(*first, u"Name", QStringLiteral("LABEL10"));
+    EXPECT_EQ(add(), QStringLiteral("Label12"));
+    EXPECT_EQ(form->addControl(*classes::control(u"frame"))->name(), QStringLiteral("Frame2"));
+    EXPECT_VB_ERROR(form->setProperty(*first, u"Name", QStringLiteral("label2")), 380);
+}
+
+TEST(Form, newControlsAreNamedAsTheLowestFreeNumberWhateverWasRenamed)
+{
+    // Adds, renames of controls and of the form, in an order of its own,
+    // each add checked against every name on the form.
+    auto form = formWithGaps();
+    ASSERT_TRUE(form);
+    const std::vector<const ClassInfo *> classesUsed = {
+        classes::control(u"label"), classes::control(u"commandbutton"), classes::control(u"line")};
+    std::uint32_t seed = 12345;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const auto controls = form->controls();
+        const ClassInfo &info = *classesUsed[next(3)];
+        if (next(3) != 0 || controls.empty()) {
+            const QString expected = lowestUnused(*form, info.namePrefix);
+            ASSERT_EQ(form->addControl(info)->name(), expected) << "step " << step;
+            continue;
+        }
+        const QString name =
+            (next(2) != 0 ? info.namePrefix : QStringLiteral("x")) + QString::number(next(40) + 1);
+        DesignObject &object = next(8) == 0
+                                   ? *form->form()
+                                   : *controls[next(static_cast<std::uint32_t>(controls.size()))];
+        try {
+            form->setProperty(object, u"Name", name);
+        } catch (const zandle::VbError &) {
+            // Taken: nothing changed.
+        }
+    }
 }
 
 TEST(Form, fontItemsStartFromTheFormsFont)

@@ -2,6 +2,7 @@
 #include "devhost/addinmanagerdialog.h"
 #include "devhost/captionlabel.h"
 #include "devhost/codeeditor.h"
+#include "devhost/componentfile.h"
 #include "devhost/formview.h"
 #include "devhost/mainwindow.h"
 #include "devhost/twips.h"
@@ -358,6 +359,69 @@ private slots:
         form->setProperty(*label, u"height", 2000);
         form->setProperty(*label, u"caption", QStringLiteral("Supercalifragilistic"));
         QCOMPARE(captionsCut(*view).size(), 1);
+    }
+
+    void aChangedControlIsDrawnAgainAloneInItsPlace()
+    {
+        Project &project = *m_window->activeProject();
+        Component *form = project.addForm();
+        FormView *view = m_window->formView(*form);
+        QVERIFY(view);
+        const ClassInfo &label = *classes::control(u"label");
+        DesignObject *first = form->addControl(label);
+        DesignObject *frame = form->addControl(*classes::control(u"frame"));
+        form->addControl(label);
+        form->setProperty(*first, u"caption", QStringLiteral("First"));
+        const auto widget = [&](const char *name) {
+            return view->findChild<QWidget *>(QString::fromLatin1(name));
+        };
+        const QPointer<QWidget> frameShown = widget("Frame1");
+        const QPointer<QWidget> lastShown = widget("Label2");
+        QVERIFY(frameShown && lastShown);
+        const auto order = [&] {
+            QStringList names;
+            for (const QObject *child : view->children())
+                if (child->isWidgetType())
+                    names << child->objectName();
+            return names;
+        };
+        const QStringList stacked = order();
+        QCOMPARE(stacked, (QStringList{QStringLiteral("Label1"), QStringLiteral("Frame1"),
+                                       QStringLiteral("Label2")}));
+
+        // A new caption, a new place, a new name: the other controls stay.
+        form->setProperty(*first, u"caption", QStringLiteral("&Changed"));
+        form->setProperty(*first, u"left", 600);
+        form->setProperty(*first, u"name", QStringLiteral("lblTitle"));
+        auto *changed = view->findChild<QLabel *>(QStringLiteral("lblTitle"));
+        QVERIFY(changed);
+        QCOMPARE(changed->text(), QStringLiteral("Changed"));
+        QCOMPARE(changed->x(), twips::toPixelsX(600) + view->clientRect().left());
+        QVERIFY(!widget("Label1"));
+        QVERIFY(frameShown && lastShown);
+        // Still below the controls added after it, as the form draws them.
+        QCOMPARE(order(), (QStringList{QStringLiteral("lblTitle"), QStringLiteral("Frame1"),
+                                       QStringLiteral("Label2")}));
+
+        // A control taken into the frame from a file and the frame's font,
+        // which it takes over, drawn with the frame.
+        auto read = componentfile::parse(
+            Component::Kind::Form,
+            QStringLiteral("VERSION 4.00\r\nBegin VB.Form Form9 \r\n   Begin VB.Frame Frame1 \r\n"
+                           "      Begin VB.Label Inner \r\n      End\r\n   End\r\nEnd\r\n"),
+            {});
+        QVERIFY(read.component);
+        Component *nested = project.addComponent(std::move(read.component));
+        m_window->showForm(*nested);
+        FormView *nestedView = m_window->formView(*nested);
+        QVERIFY(nestedView);
+        DesignObject *outer = nested->controls().front();
+        nested->setFontItem(*outer, u"size", 24);
+        auto *inner = nestedView->findChild<QLabel *>(QStringLiteral("Inner"));
+        QVERIFY(inner);
+        QCOMPARE(inner->font().pointSizeF(), 24.0);
+        QCOMPARE(inner->parentWidget()->objectName(), QStringLiteral("Frame1"));
+        Q_UNUSED(frame);
     }
 
     void newProjectAsksBeforeDroppingChanges()

@@ -6,9 +6,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QDateTime>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -97,6 +105,141 @@ TEST_F(Toolbox, TheDateStampWithYesPastesTheStampAtTheCaret)
     ASSERT_TRUE(match.hasMatch()) << text.toStdString();
     EXPECT_TRUE(match.captured(1) == earliest ||
                 match.captured(1) == locale.toString(QDate::currentDate(), QLocale::LongFormat));
+}
+
+// Another program of the user's that connects to the add-in as a host and
+// gives, as its main window's caption, the title of a third program's window.
+class ForeignHost : public QDBusVirtualObject
+{
+public:
+    explicit ForeignHost(const QString &caption)
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                              QStringLiteral("foreign"))),
+          m_caption(caption)
+    {
+        m_bus.registerVirtualObject(QStringLiteral("/VBInstance"), this, QDBusConnection::SubPath);
+    }
+    ~ForeignHost() override
+    {
+        m_bus.unregisterObject(QStringLiteral("/VBInstance"), QDBusConnection::UnregisterTree);
+        QDBusConnection::disconnectFromBus(m_bus.name());
+    }
+
+    // A call into the add-in, answered with this program's events running
+    // (the add-in calls back while it handles it).
+    QDBusMessage callAddIn(const QString &method, const QVariantList &args)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("TheZandle.Connector"),
+                                                           QStringLiteral("/CONNECTOR"),
+                                                           QStringLiteral("VBIDE.AddIn"), method);
+        call.setArguments(args);
+        const QDBusPendingCall pending = m_bus.asyncCall(call, 30000);
+        waitUntil([&] { return pending.isFinished(); }, flowBound());
+        return pending.reply();
+    }
+    QDBusMessage connectAddIn()
+    {
+        return callAddIn(QStringLiteral("ConnectAddIn"),
+                         {m_bus.baseService(),
+                          QVariant::fromValue(QDBusObjectPath(QStringLiteral("/VBInstance")))});
+    }
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        calls << message.member();
+        const QString base = QStringLiteral("/VBInstance/");
+        QVariant value;
+        if (message.member() == u"AddInMenuItems")
+            value = QVariant::fromValue(QDBusObjectPath(base + QStringLiteral("Items")));
+        else if (message.member() == u"Add")
+            value = QVariant::fromValue(QDBusObjectPath(base + QStringLiteral("Items/1")));
+        else if (message.member() == u"ConnectEvents")
+            value = 1;
+        else if (message.member() == u"ActiveProject")
+            value = QVariant::fromValue(QDBusObjectPath(base + QStringLiteral("Project")));
+        else if (message.member() == u"Windows")
+            value = QVariant::fromValue(QDBusObjectPath(base + QStringLiteral("Project/W")));
+        else if (message.member() == u"Item")
+            value = QVariant::fromValue(QDBusObjectPath(base + QStringLiteral("Project/W/0")));
+        else if (message.member() == u"Get")
+            value = QVariant::fromValue(QDBusVariant(m_caption));
+        QDBusConnection(connection)
+            .send(value.isValid() ? message.createReply(value) : message.createReply());
+        return true;
+    }
+
+    QStringList calls;
+
+private:
+    QDBusConnection m_bus;
+    QString m_caption;
+};
+
+// Counts the keys that reach a window of this program.
+class KeyCounter : public QObject
+{
+public:
+    explicit KeyCounter(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~KeyCounter() override { qApp->removeEventFilter(this); }
+    int keys = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            widget && widget->window() == m_window)
+            ++keys;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+TEST_F(Toolbox, APeerThatConnectsAsAHostAndNamesAnotherWindowGetsNoKeys)
+{
+    // The window that the peer names, in front of the host.
+    const QString victimTitle = QStringLiteral("Victim - devhost [design]");
+    QPlainTextEdit victim;
+    victim.setWindowTitle(victimTitle);
+    victim.resize(300, 200);
+    victim.show();
+    ASSERT_TRUE(waitUntil([&] { return !windowsTitled(victimTitle).isEmpty(); }));
+    KeyCounter counter(&victim);
+
+    ForeignHost peer(victimTitle);
+    const QDBusMessage connected = peer.connectAddIn();
+    ASSERT_EQ(connected.type(), QDBusMessage::ReplyMessage)
+        << connected.errorMessage().toStdString();
+    ASSERT_FALSE(toolboxWindow().isEmpty()) << "the peer's connection closed the toolbox";
+
+    // The user's next click still types into the host whose item showed the toolbox.
+    session->setCodeText(QStringLiteral("before  after"));
+    session->setSelection(7, 0);
+    ASSERT_TRUE(clickToolboxButton("cmdTime"));
+    ASSERT_TRUE(answerBox("~"));
+    ASSERT_TRUE(waitUntil([] { return session->codeText() != QStringLiteral("before  after"); }));
+    EXPECT_TRUE(session->codeText().startsWith(QStringLiteral("before ")));
+    EXPECT_TRUE(session->codeText().endsWith(QStringLiteral(" after")));
+    const auto host = desktop->findTopLevel(session->client().hostWindowCaption());
+    ASSERT_TRUE(host);
+    desktop->waitProcessed(*host, 30s);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.keys, 0);
+    EXPECT_TRUE(victim.toPlainText().isEmpty()) << victim.toPlainText().toStdString();
+    EXPECT_FALSE(peer.calls.contains(QStringLiteral("ActiveProject")))
+        << peer.calls.join(QLatin1Char(',')).toStdString();
+
+    // The peer leaving closes nothing of the user's: the toolbox still works.
+    const QDBusMessage gone = peer.callAddIn(QStringLiteral("DisconnectAddIn"), {0});
+    EXPECT_EQ(gone.type(), QDBusMessage::ReplyMessage) << gone.errorMessage().toStdString();
+    session->setCodeText(QStringLiteral("untouched"));
+    ASSERT_TRUE(clickToolboxButton("cmdTime"));
+    ASSERT_TRUE(answerBox("{ESC}"));
+    EXPECT_EQ(session->codeText(), QStringLiteral("untouched"));
+    EXPECT_EQ(counter.keys, 0);
 }
 
 TEST_F(Toolbox, TheDateStampWithNoChangesNothing)

@@ -1,7 +1,9 @@
 // The CONNECTOR object on a private session bus, with hosts of the test's own
 // that answer, or stop answering, as the test says.
+#include "host/codeinsertion.h"
 #include "host/connector.h"
 #include "host/hostclient.h"
+#include "support/fakedesktop.h"
 
 #include "core/buslimits.h"
 #include "core/vberror.h"
@@ -18,8 +20,10 @@
 #include <optional>
 
 using zandle::VbError;
+using zandle::host::CodeInsertion;
 using zandle::host::Connector;
 using zandle::host::HostClient;
+using zandle::testing::FakeDesktop;
 
 namespace {
 
@@ -27,12 +31,15 @@ const QString accessDenied = QStringLiteral("org.freedesktop.DBus.Error.AccessDe
 const QString items = QStringLiteral("/VBInstance/AddInMenu/MenuItems");
 
 // A host on a connection of its own: answers the calls that connecting and
-// disconnecting make, or, once silent, takes every call and answers none.
+// disconnecting make, and the way to its main window's caption, or, once
+// silent, takes every call and answers none.
 class TestHost : public QDBusVirtualObject
 {
 public:
-    explicit TestHost(const QString &name)
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
+    explicit TestHost(const QString &name,
+                      QString caption = QStringLiteral("Project1 - devhost [design]"))
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)),
+          m_caption(std::move(caption))
     {
         m_bus.registerVirtualObject(QStringLiteral("/VBInstance"), this, QDBusConnection::SubPath);
     }
@@ -80,6 +87,14 @@ public:
             value = 7;
         else if (message.member() == u"EditCodePane")
             value = QVariant::fromValue(QDBusObjectPath(QStringLiteral("/Projects/1/Pane")));
+        else if (message.member() == u"ActiveProject")
+            value = QVariant::fromValue(QDBusObjectPath(QStringLiteral("/VBInstance/Project")));
+        else if (message.member() == u"Windows")
+            value = QVariant::fromValue(QDBusObjectPath(message.path() + QStringLiteral("/W")));
+        else if (message.member() == u"Item" && message.path().endsWith(u"/W"))
+            value = QVariant::fromValue(QDBusObjectPath(message.path() + QStringLiteral("/0")));
+        else if (message.member() == u"Get")
+            value = QVariant::fromValue(QDBusVariant(m_caption));
         QDBusConnection(connection)
             .send(value.isValid() ? message.createReply(value) : message.createReply());
         return true;
@@ -92,6 +107,7 @@ public:
 
 private:
     QDBusConnection m_bus;
+    QString m_caption;
 };
 
 // Waits, with events running, for the answer of a call.
@@ -131,6 +147,8 @@ private slots:
         QCOMPARE(host.calls, (QStringList{QStringLiteral("AddInMenuItems"), QStringLiteral("Add"),
                                           QStringLiteral("ConnectEvents")}));
         QVERIFY(m_connector->isConnected());
+        QVERIFY(m_connector->currentHost().isNull());
+        QVERIFY(answered(host.callAddIn(QStringLiteral("AfterClick"))));
         QCOMPARE(m_connector->currentHost().service, host.name());
 
         QSignalSpy closed(m_connector.get(), &Connector::closeAllWindows);
@@ -169,6 +187,7 @@ private slots:
         TestHost host(QStringLiteral("host"));
         QVERIFY(answered(host.connectAddIn()));
         QVERIFY(m_connector->isConnected());
+        QVERIFY(answered(host.callAddIn(QStringLiteral("AfterClick"))));
         QSignalSpy closed(m_connector.get(), &Connector::closeAllWindows);
         QSignalSpy gone(m_connector.get(), &Connector::lastHostGone);
         host.silent = true;
@@ -201,6 +220,106 @@ private slots:
         const QDBusPendingCall late = host.callAddIn(QStringLiteral("AfterClick"));
         QVERIFY(answered(late));
         QCOMPARE(late.reply().errorName(), accessDenied);
+    }
+
+    void aPeerThatConnectsAsAHostChangesNeitherTheWindowsNorWhereKeysGo_data()
+    {
+        QTest::addColumn<bool>("clickedFirst");
+        QTest::addColumn<bool>("leavesTheBus");
+        QTest::addRow("after_the_click_then_disconnects") << true << false;
+        QTest::addRow("after_the_click_then_leaves_the_bus") << true << true;
+        QTest::addRow("before_the_click_then_disconnects") << false << false;
+        QTest::addRow("before_the_click_then_leaves_the_bus") << false << true;
+    }
+
+    void aPeerThatConnectsAsAHostChangesNeitherTheWindowsNorWhereKeysGo()
+    {
+        QFETCH(bool, clickedFirst);
+        QFETCH(bool, leavesTheBus);
+        FakeDesktop desktop;
+        FakeDesktop::Window window;
+        window.title = QStringLiteral("Project1 - devhost [design]");
+        const auto real = desktop.add(window);
+        window.title = QStringLiteral("Victim - devhost [design]");
+        const auto victim = desktop.add(window);
+        const QDBusConnection addIn =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("addin"));
+        CodeInsertion insertion(desktop, [&] {
+            return HostClient(addIn, m_connector->currentHost()).hostWindowCaption();
+        });
+        QSignalSpy clicks(m_connector.get(), &Connector::afterClick);
+        QSignalSpy closed(m_connector.get(), &Connector::closeAllWindows);
+        QSignalSpy gone(m_connector.get(), &Connector::lastHostGone);
+
+        TestHost host(QStringLiteral("host"));
+        QVERIFY(answered(host.connectAddIn()));
+        QVERIFY2(m_connector->currentHost().isNull(), "connecting alone chose the host");
+        auto peer = std::make_unique<TestHost>(QStringLiteral("peer"),
+                                               QStringLiteral("Victim - devhost [design]"));
+        const auto click = [&] {
+            const QDBusPendingCall call = host.callAddIn(QStringLiteral("AfterClick"));
+            QVERIFY(answered(call));
+            QCOMPARE(call.reply().type(), QDBusMessage::ReplyMessage);
+        };
+        if (clickedFirst)
+            click();
+        const QDBusPendingCall connect = peer->connectAddIn();
+        QVERIFY(answered(connect));
+        QCOMPARE(connect.reply().type(), QDBusMessage::ReplyMessage);
+        if (!clickedFirst) {
+            QVERIFY(m_connector->currentHost().isNull());
+            click();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(clicks.size(), 1, 30000);
+
+        // The user's next tool refreshes HostCaption from the host it clicked
+        // and types there; the peer is not even asked for its caption.
+        insertion.refreshHostCaption();
+        QCOMPARE(insertion.hostCaption(), QStringLiteral("Project1 - devhost [design]"));
+        insertion.pasteIntoCodeWindow(QStringLiteral("Print Date"));
+        QCOMPARE(desktop.window(real).text, QStringLiteral("Print Date"));
+        QVERIFY(desktop.window(victim).text.isEmpty());
+        for (const auto &sent : desktop.sent())
+            QCOMPARE(sent.to, real);
+        QVERIFY(!peer->calls.contains(QStringLiteral("ActiveProject")));
+
+        // The peer going away closes none of the user's windows.
+        if (leavesTheBus) {
+            peer.reset();
+        } else {
+            const QDBusPendingCall bye = peer->callAddIn(QStringLiteral("DisconnectAddIn"), {0});
+            QVERIFY(answered(bye));
+            QCOMPARE(bye.reply().type(), QDBusMessage::ReplyMessage);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_connector->isConnected() && gone.isEmpty(), 30000);
+        QTest::qWait(0);
+        QCOMPARE(closed.size(), 0);
+        QCOMPARE(m_connector->currentHost().service, host.name());
+
+        // The host the user works with going away closes them.
+        QVERIFY(answered(host.callAddIn(QStringLiteral("DisconnectAddIn"), {0})));
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(m_connector->currentHost().isNull());
+    }
+
+    void anotherHostsClickMovesTheToolsAndItsLeavingClosesTheWindows()
+    {
+        TestHost first(QStringLiteral("first"));
+        TestHost second(QStringLiteral("second"), QStringLiteral("Second - devhost [design]"));
+        QVERIFY(answered(first.connectAddIn()));
+        QVERIFY(answered(second.connectAddIn()));
+        QVERIFY(answered(first.callAddIn(QStringLiteral("AfterClick"))));
+        QCOMPARE(m_connector->currentHost().service, first.name());
+        QVERIFY(answered(second.callAddIn(QStringLiteral("AfterClick"))));
+        QCOMPARE(m_connector->currentHost().service, second.name());
+
+        QSignalSpy closed(m_connector.get(), &Connector::closeAllWindows);
+        // The first host leaving is no business of the second's windows.
+        QVERIFY(answered(first.callAddIn(QStringLiteral("DisconnectAddIn"), {0})));
+        QCOMPARE(closed.size(), 0);
+        QCOMPARE(m_connector->currentHost().service, second.name());
+        QVERIFY(answered(second.callAddIn(QStringLiteral("DisconnectAddIn"), {0})));
+        QCOMPARE(closed.size(), 1);
     }
 
     void tooLongTextsAreRefusedAndTheAddInGoesOnAnswering_data()
@@ -285,5 +404,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ConnectorTest)
+QTEST_MAIN(ConnectorTest)
 #include "connector_test.moc"
