@@ -213,6 +213,10 @@ void AddIns::onLoadFailed(const QString &progId, const QString &reason)
 void AddIns::onUnloaded(const QString &progId)
 {
     Entry &e = ensure(progId);
+    // An add-in that left the bus before its answer may be loading again by
+    // the time the answer comes: that answer is of the program before.
+    if (e.state != State::Unloading)
+        return;
     e.state = State::Unloaded;
     e.peer.clear();
     emit changed();

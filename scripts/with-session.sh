@@ -34,7 +34,17 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/zandle-session.XXXXXX")
 xvfb_pid=
 wm_pid=
+status=1
 cleanup() {
+  # A failing run shows what the add-in, the X server and the window manager
+  # said after the command's own output: nothing else keeps it.
+  if [ "$status" -ne 0 ]; then
+    for log in "$work/addin.log" "$work/xvfb.log" "$work/openbox.log"; do
+      [ -s "$log" ] || continue
+      printf '\n----- %s -----\n' "${log##*/}" >&2
+      cat "$log" >&2
+    done
+  fi
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -48,10 +58,15 @@ mkdir -p "$work/program" "$work/config" "$work/data/dbus-1/services" "$work/runt
 chmod 700 "$work/runtime"
 [ -d "$build/lib/zandle" ] && cp -a "$build/lib/zandle/." "$work/program/"
 [ -n "$build_tree_program" ] || rm -f "$work/program/build-tree.txt"
+# A bus may send the output of the programs it starts to the system journal:
+# the add-in's goes to addin.log instead. It is exec'd, so that the bus sees
+# its exit status.
+printf '#!/bin/sh\nexec "$@" >>"%s" 2>&1\n' "$work/addin.log" >"$work/logged.sh"
+chmod +x "$work/logged.sh"
 cat > "$work/data/dbus-1/services/TheZandle.Connector.service" <<SERVICE
 [D-BUS Service]
 Name=TheZandle.Connector
-Exec=$work/program/zandle
+Exec=$work/logged.sh $work/program/zandle
 SERVICE
 
 export XDG_CONFIG_HOME="$work/config"
@@ -69,7 +84,7 @@ fifo="$work/display"
 mkfifo "$fifo"
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$fifo" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-read -r -t 30 display <"$fifo" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+read -r -t 30 display <"$fifo" || { echo "Xvfb did not start." >&2; exit 1; }
 export DISPLAY=":$display"
 
 if [ "$wm" = openbox ]; then
@@ -82,7 +97,7 @@ if [ "$wm" = openbox ]; then
     kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.05
   done
-  [ -n "$up" ] || { echo "openbox did not come up:" >&2; cat "$work/openbox.log" >&2; exit 1; }
+  [ -n "$up" ] || { echo "openbox did not come up." >&2; exit 1; }
 fi
 
 # The bus takes its environment from dbus-run-session; the command gets the
@@ -91,14 +106,16 @@ bus=(dbus-run-session --)
 [ -n "$bus_without_display" ] && bus=(env -u DISPLAY dbus-run-session -- env "DISPLAY=$DISPLAY")
 
 if [ -z "$readonly_program" ]; then
-  "${bus[@]}" "$@"
+  "${bus[@]}" "$@" && status=0 || status=$?
 elif [ "$(id -u)" -ne 0 ]; then
   chmod -R a-w "$work/program"
-  "${bus[@]}" "$@"
+  "${bus[@]}" "$@" && status=0 || status=$?
 else
   # Root writes through mode bits: the folder is mounted read-only instead,
   # seen so by the bus and the add-in it starts as well.
   command -v unshare >/dev/null || { echo "with-session.sh: unshare is not installed" >&2; exit 2; }
   unshare --mount --propagation private -- sh -c \
-    'mount --bind -o ro "$0" "$0" && exec dbus-run-session -- "$@"' "$work/program" "$@"
+    'mount --bind -o ro "$0" "$0" && exec dbus-run-session -- "$@"' "$work/program" "$@" \
+    && status=0 || status=$?
 fi
+exit "$status"

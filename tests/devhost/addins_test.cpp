@@ -277,6 +277,26 @@ TEST_F(AddInList, anAddInThatLeavesIsShownUnloaded)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("has left the session bus")));
 }
 
+// An add-in that gives up its bus name before it answers DisconnectAddIn is
+// seen leaving first; the user may tick it again before the answer comes.
+TEST_F(AddInList, theAnswerOfAnUnloadedProgramLeavesTheAddInLoadedAgain)
+{
+    const QString zandle = QStringLiteral("TheZandle.Connector");
+    addIns->loadStartup();
+    loader.answerLoaded(zandle);
+    addIns->setWanted(zandle, false);
+    loader.leave(zandle);
+    addIns->setWanted(zandle, true);
+    EXPECT_EQ(state("TheZandle.Connector"), AddIns::State::Loading);
+    loader.answerUnloaded(zandle);
+    EXPECT_EQ(state("TheZandle.Connector"), AddIns::State::Loading);
+    loader.answerLoaded(zandle, QStringLiteral(":1.43"));
+    loader.answerUnloaded(zandle); // however late
+    EXPECT_EQ(state("TheZandle.Connector"), AddIns::State::Loaded);
+    EXPECT_EQ(addIns->entry(zandle)->peer, QStringLiteral(":1.43"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'\n'));
+}
+
 TEST_F(AddInList, exitDisconnectsEveryLoadedAddInWithModeOne)
 {
     addIns->loadStartup();
