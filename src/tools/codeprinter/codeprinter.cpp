@@ -9,6 +9,7 @@
 #include "shell/toolcontext.h"
 
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
@@ -54,11 +55,13 @@ QString withReasons(const QString &problem, const QString &reasons)
 // Runs the work on a thread of its own with the bound's deadline, letting
 // the program's events run meanwhile; its result, or its VbError. A worker
 // that does not end with its bound is left to end on its own: it shares
-// nothing with this thread but what it holds itself.
+// nothing with this thread but what it holds itself. Without a deadline the
+// work is waited for until it ends (it does not wait on the scheduler).
 template <typename Result>
-Result offTheEventLoop(std::function<Result(cups::Bound &)> work, Clock::time_point deadline,
-                       std::chrono::milliseconds bound)
+Result offTheEventLoop(std::function<Result(cups::Bound &)> work,
+                       std::optional<Clock::time_point> until, std::chrono::milliseconds bound)
 {
+    const Clock::time_point deadline = until.value_or(Clock::now() + std::chrono::hours(24));
     struct Shared
     {
         cups::Bound bound;
@@ -95,23 +98,23 @@ Result offTheEventLoop(std::function<Result(cups::Bound &)> work, Clock::time_po
     return std::move(*shared->result);
 }
 
-// A PDF printer with the page the queue's description has by default, as
-// Qt would have set it up for the queue itself.
-std::unique_ptr<QPrinter> pdfPrinter(const cups::PageSetup &page, const QString &file)
+// A PDF file with the page the queue's description has by default, drawn
+// as Qt draws for the queue itself. A QPrinter is not made for it: even one
+// for a PDF file asks the scheduler for its default printer, in this thread.
+std::unique_ptr<QPdfWriter> pdfWriter(const cups::PageSetup &page, const QString &file)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(file);
-    printer->setDocName(QStringLiteral("The Zandle"));
-    printer->setColorMode(QPrinter::Color);
+    auto writer = std::make_unique<QPdfWriter>(file);
+    writer->setTitle(QStringLiteral("The Zandle"));
+    writer->setCreator(QString());
+    writer->setResolution(1200);
     if (page.known()) {
         const QPageSize size(QSize(qRound(page.width), qRound(page.height)),
                              QString::fromStdString(page.name));
-        printer->setPageLayout(QPageLayout(size, QPageLayout::Portrait,
-                                           QMarginsF(page.left, page.top, page.right, page.bottom),
-                                           QPageLayout::Point));
+        writer->setPageLayout(QPageLayout(size, QPageLayout::Portrait,
+                                          QMarginsF(page.left, page.top, page.right, page.bottom),
+                                          QPageLayout::Point));
     }
-    return printer;
+    return writer;
 }
 
 } // namespace
@@ -193,7 +196,16 @@ void CodePrinter::click()
             .step([&] {
                 if (!folder.isValid())
                     printerFailed(QStringLiteral("there is no room for the printed pages"));
-                printout.paint(pdfPrinter(destination.page, pdf).get());
+                // Drawing a long text takes a while: it is done on a thread
+                // of its own too, which QPainter allows on a PDF file.
+                offTheEventLoop<bool>(
+                    [pages = printout.pages(), page = destination.page, pdf](cups::Bound &) {
+                        CodePrintout drawn;
+                        drawn.setPages(pages);
+                        drawn.paint(pdfWriter(page, pdf).get());
+                        return true;
+                    },
+                    std::nullopt, m_bound);
             })
             .step(onTheClock([&] {
                 job = offTheEventLoop<int>(
@@ -221,7 +233,9 @@ void CodePrinter::followJob(const std::string &queue, int job, Clock::time_point
         case cups::JobState::Kind::Held:
             printerFailed(withReasons(QStringLiteral("the printer holds the job"), reasons));
         case cups::JobState::Kind::Lost:
-            printerFailed(withReasons(QStringLiteral("the printer lost the job"), reasons));
+            printerFailed(withReasons(QStringLiteral("the printer lost the job (%1)")
+                                          .arg(QString::fromStdString(state.how)),
+                                      reasons));
         case cups::JobState::Kind::Printing:
             // A long document on a slow printer is not a failure.
             if (Clock::now() >= deadline)

@@ -203,8 +203,16 @@ int submit(const std::string &queue, const std::string &pdfFile, const std::stri
     Connection http = connect(bound);
     const int job = cupsCreateJob(http.get(), queue.c_str(), title.c_str(), 0, nullptr);
     throwIfOver(bound);
-    if (job <= 0)
-        printerFailed("the printer refused the job: " + lastError());
+    if (job <= 0) {
+        std::string reasons = lastError();
+        // A queue that refuses jobs keeps the reason it was given.
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+            if (Ipp printer = ask(http.get(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                  uriOf("/printers/%s", queue), {"printer-state-message"}, bound))
+                addReason(reasons, stringOf(printer.get(), "printer-state-message", IPP_TAG_TEXT));
+        }
+        printerFailed("the printer refused the job: " + reasons);
+    }
     if (cupsStartDocument(http.get(), queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) !=
         HTTP_STATUS_CONTINUE) {
         throwIfOver(bound);
@@ -238,6 +246,7 @@ JobState jobState(const std::string &queue, int job, Bound &bound)
     if (!response) {
         if (status == IPP_STATUS_ERROR_NOT_FOUND) {
             state.kind = JobState::Kind::Lost;
+            state.how = "unknown to the scheduler";
             state.reasons = lastError();
             return state;
         }
@@ -256,8 +265,12 @@ JobState jobState(const std::string &queue, int job, Bound &bound)
         state.kind = JobState::Kind::Held;
         return state;
     case IPP_JSTATE_CANCELED:
+        state.kind = JobState::Kind::Lost;
+        state.how = "cancelled";
+        return state;
     case IPP_JSTATE_ABORTED:
         state.kind = JobState::Kind::Lost;
+        state.how = "aborted";
         return state;
     case IPP_JSTATE_PROCESSING:
         state.kind = JobState::Kind::Printing;

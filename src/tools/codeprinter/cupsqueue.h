@@ -54,6 +54,8 @@ struct JobState
         Lost      // cancelled, aborted, or no longer known to the scheduler
     };
     Kind kind = Kind::Waiting;
+    // For a lost job: "cancelled", "aborted" or "unknown to the scheduler".
+    std::string how;
     // The scheduler's own reasons: the job's state reasons and message, and
     // the printer's message when the printer is stopped.
     std::string reasons;
