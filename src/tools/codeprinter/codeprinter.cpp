@@ -119,7 +119,15 @@ std::unique_ptr<QPdfWriter> pdfWriter(const cups::PageSetup &page, const QString
 
 } // namespace
 
-CodePrinter::CodePrinter(shell::ToolContext &context) : m_context(context) {}
+CodePrinter::CodePrinter(shell::ToolContext &context) : m_context(context)
+{
+    // Whole-flow tests shorten the bound so as not to wait half a minute; a
+    // bound is only ever shortened this way.
+    bool valid = false;
+    const int ms = qEnvironmentVariableIntValue("ZANDLE_PRINT_BOUND_MS", &valid);
+    if (valid && ms > 0 && std::chrono::milliseconds(ms) < m_bound)
+        m_bound = std::chrono::milliseconds(ms);
+}
 
 CodePrinter::CodePrinter(shell::ToolContext &context, PrinterSource printers)
     : m_context(context), m_printers(std::move(printers))

@@ -39,7 +39,8 @@ public:
     // How long a print may wait on the scheduler in all.
     static constexpr std::chrono::milliseconds defaultPrintBound{30000};
 
-    // Prints on the default queue of the print scheduler.
+    // Prints on the default queue of the print scheduler; the environment
+    // variable ZANDLE_PRINT_BOUND_MS, when set, shortens the print bound.
     explicit CodePrinter(shell::ToolContext &context);
     // Prints on what the source gives, here, without a scheduler.
     CodePrinter(shell::ToolContext &context, PrinterSource printers);
