@@ -222,7 +222,11 @@ void CodePrinter::click()
                     },
                     *deadline, m_bound);
             }))
-            .step(onTheClock([&] { followJob(destination.name, job, *deadline); }));
+            .step(onTheClock([&] {
+                // After Ignore on a job that was not sent there is none to follow.
+                if (job > 0)
+                    followJob(destination.name, job, *deadline);
+            }));
     }
     steps.errorFiveNotice("No open code window.");
     m_context.run(steps, shell::ToolboxButton::cmdSubPrint);
