@@ -129,6 +129,8 @@ protected:
             flowBound());
         EXPECT_TRUE(shown) << "no report";
         outcome.report = flow->waitForBox().join(QLatin1Char('|'));
+        RecordProperty("slowestAnswerMs", static_cast<int>(outcome.slowest.count()));
+        RecordProperty("answers", outcome.pings);
         return outcome;
     }
     static void expectReport(const Outcome &outcome, const QString &description)
