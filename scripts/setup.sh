@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libxtst-dev libx11-dev libmspack-dev libdbus-1-dev
-  dbus dbus-x11 fonts-urw-base35 fonts-dejavu-core
+  dbus dbus-x11 fonts-urw-base35 fonts-dejavu-core libcups2-dev
 )
 if [ "${1:-run}" = test ]; then
   packages+=(
