@@ -7,6 +7,8 @@
 #include "support/fakedesktop.h"
 #include "support/scriptedui.h"
 #include "support/tempfolder.h"
+#include "support/waitbound.h"
+#include "platform/eventwait.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +189,13 @@ protected:
         arguments.insert(1, QString::fromStdString(folder->path().string()));
         return runScript(arguments);
     }
-    bool printed() const { return QFileInfo(pdf).size() > 0; }
+    bool written() const { return QFileInfo(pdf).size() > 0; }
+    // The click ends once the queue has taken the job: the file comes after.
+    bool printed() const
+    {
+        return platform::waitFor([this] { return written(); },
+                                 std::chrono::milliseconds(zandle::testing::waitBoundMs));
+    }
 
     static inline zandle::testing::TempFolder *folder = nullptr;
     static inline bool started = false;
@@ -229,7 +237,7 @@ TEST_P(CodePrinterOnAFaultyQueue, IsReportedWithTheSchedulersReasonAndTheLoopKee
         << text.toStdString();
     EXPECT_TRUE(text.contains(GetParam().reason)) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n ocurred in the cmdSubPrint event")));
-    EXPECT_FALSE(printed());
+    EXPECT_FALSE(written());
     EXPECT_LT(timing.longestStill, 100ms);
     // The scheduler's answer ends it, not the bound.
     EXPECT_LT(timing.took, testBound);

@@ -27,8 +27,6 @@ using cups::Clock;
 
 // How long a worker whose bound is over may take to let go of libcups.
 constexpr std::chrono::milliseconds lettingGo{2000};
-// How often a job that is in line or being printed is looked at again.
-constexpr std::chrono::milliseconds lookAgain{250};
 
 QString secondsOf(std::chrono::milliseconds bound)
 {
@@ -223,48 +221,34 @@ void CodePrinter::click()
                     *deadline, m_bound);
             }))
             .step(onTheClock([&] {
-                // After Ignore on a job that was not sent there is none to follow.
+                // After Ignore on a job that was not sent there is none to look at.
                 if (job > 0)
-                    followJob(destination.name, job, *deadline);
+                    checkJob(destination.name, job, *deadline);
             }));
     }
     steps.errorFiveNotice("No open code window.");
     m_context.run(steps, shell::ToolboxButton::cmdSubPrint);
 }
 
-void CodePrinter::followJob(const std::string &queue, int job, Clock::time_point deadline) const
+void CodePrinter::checkJob(const std::string &queue, int job, Clock::time_point deadline) const
 {
-    for (;;) {
-        const cups::JobState state = offTheEventLoop<cups::JobState>(
-            [queue, job](cups::Bound &bound) { return cups::jobState(queue, job, bound); },
-            deadline, m_bound);
-        const QString reasons = QString::fromStdString(state.reasons);
-        switch (state.kind) {
-        case cups::JobState::Kind::Printed:
-            return;
-        case cups::JobState::Kind::Held:
-            printerFailed(withReasons(QStringLiteral("the printer holds the job"), reasons));
-        case cups::JobState::Kind::Lost:
-            printerFailed(withReasons(QStringLiteral("the printer lost the job (%1)")
-                                          .arg(QString::fromStdString(state.how)),
-                                      reasons));
-        case cups::JobState::Kind::Printing:
-            // A long document on a slow printer is not a failure.
-            if (Clock::now() >= deadline)
-                return;
-            break;
-        case cups::JobState::Kind::Waiting:
-            if (Clock::now() >= deadline)
-                printerFailed(
-                    withReasons(QStringLiteral("the printer did not take the job within %1")
-                                    .arg(secondsOf(m_bound)),
-                                reasons));
-            break;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        platform::waitFor([] { return false; },
-                          std::clamp(left, std::chrono::milliseconds(0), lookAgain));
+    const cups::JobState state = offTheEventLoop<cups::JobState>(
+        [queue, job](cups::Bound &bound) { return cups::jobState(queue, job, bound); }, deadline,
+        m_bound);
+    const QString reasons = QString::fromStdString(state.reasons);
+    switch (state.kind) {
+    case cups::JobState::Kind::Held:
+        printerFailed(withReasons(QStringLiteral("the printer holds the job"), reasons));
+    case cups::JobState::Kind::Lost:
+        printerFailed(withReasons(
+            QStringLiteral("the printer lost the job (%1)").arg(QString::fromStdString(state.how)),
+            reasons));
+    case cups::JobState::Kind::Printed:
+    case cups::JobState::Kind::Printing:
+    case cups::JobState::Kind::Waiting:
+        // Taken, or in line on a printer that prints: how long the paper
+        // takes is the printer's business, and the toolbox is free again.
+        break;
     }
 }
 

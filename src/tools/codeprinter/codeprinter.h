@@ -56,10 +56,11 @@ public:
     static std::unique_ptr<QPrinter> defaultPrinter();
 
 private:
-    // Follows the job until it is printed, or is still being printed when
-    // the deadline comes; VbError 482 when it is held, lost or still in line.
-    void followJob(const std::string &queue, int job,
-                   std::chrono::steady_clock::time_point deadline) const;
+    // Looks at the job once it is sent: VbError 482 when the queue holds it
+    // (a stopped printer, a hold) or has lost it; a job printed, being
+    // printed or in line on a printer that prints ends the print.
+    void checkJob(const std::string &queue, int job,
+                  std::chrono::steady_clock::time_point deadline) const;
 
     shell::ToolContext &m_context;
     PrinterSource m_printers;
