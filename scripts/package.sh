@@ -12,6 +12,8 @@ for tool in dpkg-shlibdeps dpkg-buildflags; do
     { echo "package.sh: $tool is not installed (apt-get install dpkg-dev)" >&2; exit 2; }
 done
 
+# As dpkg-buildpackage does: the files get the modes of the install rules.
+umask 022
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
