@@ -16,6 +16,7 @@ if [ "${1:-run}" = test ]; then
     xvfb xauth x11-utils openbox xdotool at-spi2-core
     cups poppler-utils
     mscompress mingw-w64-i686-dev python3-clang-14
+    dpkg-dev lintian appstream desktop-file-utils
   )
 fi
 
