@@ -5,6 +5,7 @@
 #include "core/vberror.h"
 #include "core/writablefolder.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <fcntl.h>
@@ -105,6 +106,26 @@ void writeAll(StoreFiles &files, int fd, const std::string &bytes, long long off
 
 } // namespace
 
+QByteArray fingerprintOf(const SnippetRecord &record)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(record.SnippetName.utf16()),
+                                record.SnippetName.size() * 2));
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(record.SnippetCode.utf16()),
+                                record.SnippetCode.size() * 2));
+    return hash.result();
+}
+
+SnippetEntry SnippetEntry::of(const SnippetRecord &record, int recordNumber)
+{
+    return {record.SnippetName, recordNumber, fingerprintOf(record)};
+}
+
+bool SnippetEntry::names(const SnippetRecord &record) const
+{
+    return record.SnippetName == name && fingerprintOf(record) == fingerprint;
+}
+
 SnippetStore::SnippetStore(std::filesystem::path folder, StoreFiles &files)
     : m_folder(std::move(folder)), m_files(files)
 {
@@ -185,8 +206,8 @@ std::vector<SnippetEntry> SnippetStore::entries() const
         readAt(f.fd(), chunk, (first - 1) * recordLength);
         for (int i = 0; i < inChunk; ++i) {
             const std::string_view record = std::string_view(chunk).substr(
-                static_cast<std::size_t>(i) * SnippetRecord::length, SnippetRecord::nameWidth);
-            result.push_back({SnippetRecord::fromBytes(record).SnippetName, first + i});
+                static_cast<std::size_t>(i) * SnippetRecord::length, SnippetRecord::length);
+            result.push_back(SnippetEntry::of(SnippetRecord::fromBytes(record), first + i));
         }
     }
     return result;

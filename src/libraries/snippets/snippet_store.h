@@ -4,6 +4,7 @@
 #include "snippet_record.h"
 #include "store_files.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <filesystem>
@@ -12,12 +13,23 @@
 
 namespace zandle::libraries {
 
-// A snippet's list entry: its name as stored and its record number.
+// A snippet's list entry: its name as stored, its record number and the
+// fingerprint of the whole record (name and text), by which a program tells
+// whether a record number still names the snippet it listed.
 struct SnippetEntry
 {
     QString name;
     int recordNumber = 0;
+    QByteArray fingerprint{};
+
+    // The entry of a record under a number.
+    static SnippetEntry of(const SnippetRecord &record, int recordNumber);
+    // Whether the record is this entry's snippet: the same name and text.
+    bool names(const SnippetRecord &record) const;
 };
+
+// The fingerprint of a record's name and text as read.
+QByteArray fingerprintOf(const SnippetRecord &record);
 
 // code.dat in a folder: a flat file of 2108-byte records numbered from 1.
 // The record count is the file length divided by 2108, rounded to the nearest
@@ -40,13 +52,14 @@ public:
 
     explicit SnippetStore(std::filesystem::path folder, StoreFiles &files = StoreFiles::system());
 
+    std::filesystem::path folder() const { return m_folder; }
     std::filesystem::path file() const { return m_folder / fileName; }
     std::filesystem::path compactionFile() const { return m_folder / compactionFileName; }
 
     int recordCount() const;
     // Record n, 1 to the record count; error 63 (bad record number) outside.
     SnippetRecord read(int recordNumber) const;
-    // Every record's name with its number, in record order.
+    // Every record's entry (name, number and fingerprint), in record order.
     std::vector<SnippetEntry> entries() const;
 
     // Writes the record after the last one and gives its number; a write
