@@ -81,10 +81,10 @@ StoreLock::StoreLock(const std::filesystem::path &folder, Mode mode, std::chrono
         if (std::chrono::steady_clock::now() >= until) {
             m_files.close(m_fd);
             m_fd = -1;
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
+            const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
             throw VbError(err::permissionDenied,
                           "The snippet store " + (folder / "code.dat").string() +
-                              " is in use by another program and could not be had within " +
+                              " is in use by another program and was still busy after " +
                               std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
                               ". Try again in a moment.");
         }
