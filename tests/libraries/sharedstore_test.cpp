@@ -11,6 +11,10 @@
 
 #include <QString>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -323,6 +327,39 @@ TEST_F(TwoPrograms, ClipsAndMarksAtTheSameMomentLoseNothing)
     EXPECT_EQ(a.compactMarked({}).removed, 2 * each / 3);
     for (const QString &name : storedNames(b))
         EXPECT_NE(name.mid(1).toInt() % 3, 0) << name.toStdString();
+}
+
+// Another process holds the lock: a change waits for it, and a holder that
+// is killed lets it go with its death (no lock is left behind to block the
+// store for good).
+TEST_F(TwoPrograms, ALockHeldByAnotherProcessIsWaitedForAndGoesWithAKilledHolder)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(ready[0]);
+        try {
+            const StoreLock lock(folder.path(), StoreLock::Mode::Exclusive, 1s);
+            const char held = 'x';
+            if (::write(ready[1], &held, 1) != 1)
+                ::_exit(2);
+            ::pause(); // until killed
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+
+    EXPECT_VB_ERROR(clip(first, "S1"), 70);
+    ASSERT_EQ(::kill(holder, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_EQ(clip(first, "S1").recordNumber, 1);
 }
 
 } // namespace
