@@ -52,9 +52,9 @@ protected:
 
     // Every snippet of the store as it is now, in record order; each one's
     // Insert, through a fresh listing, gives its own code.
-    std::vector<QString> storedNames(SharedStore &program)
+    std::vector<std::string> storedNames(SharedStore &program)
     {
-        std::vector<QString> names;
+        std::vector<std::string> names;
         for (const SnippetEntry &entry : program.list().entries) {
             const QString name = entry.name.trimmed();
             const std::optional<SnippetRecord> record = program.fetch(entry);
@@ -62,7 +62,7 @@ protected:
             if (record) {
                 EXPECT_EQ(record->code(), codeOf(name)) << name.toStdString();
             }
-            names.push_back(name);
+            names.push_back(name.toStdString());
         }
         return names;
     }
@@ -96,7 +96,7 @@ protected:
     SharedStore second{folder.path(), settingsFile(), StoreFiles::system(), 300ms};
 };
 
-using Names = std::vector<QString>;
+using Names = std::vector<std::string>;
 
 // The flow that lost snippets: the second program's list is older than the
 // first one's compaction.
@@ -308,7 +308,7 @@ TEST_F(TwoPrograms, ClipsAndMarksAtTheSameMomentLoseNothing)
     std::thread tb(clips, std::ref(b), "B");
     ta.join();
     tb.join();
-    std::vector<QString> names = storedNames(a);
+    std::vector<std::string> names = storedNames(a);
     ASSERT_EQ(names.size(), 2u * each);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
@@ -325,8 +325,8 @@ TEST_F(TwoPrograms, ClipsAndMarksAtTheSameMomentLoseNothing)
     ma.join();
     mb.join();
     EXPECT_EQ(a.compactMarked({}).removed, 2 * each / 3);
-    for (const QString &name : storedNames(b))
-        EXPECT_NE(name.mid(1).toInt() % 3, 0) << name.toStdString();
+    for (const std::string &name : storedNames(b))
+        EXPECT_NE(std::stoi(name.substr(1)) % 3, 0) << name;
 }
 
 // Another process holds the lock: a change waits for it, and a holder that
