@@ -21,6 +21,7 @@
 #include <QProcessEnvironment>
 
 #include <algorithm>
+#include <functional>
 #include <deque>
 #include <filesystem>
 #include <iostream>
@@ -134,7 +135,7 @@ public:
 
     // Waits for a box "The Zandle says...", gives what it says and answers
     // it with Enter; empty when none shows.
-    QString answerBox()
+    QString answerBox(const std::function<void(const QString &)> &whileShown = {})
     {
         QString box;
         QStringList names;
@@ -145,7 +146,11 @@ public:
                 return !names.isEmpty();
             },
             flowBound());
-        if (box.isEmpty() || !m_desktop.activate(box.toULongLong(), flowBound()))
+        if (box.isEmpty())
+            return {};
+        if (whileShown)
+            whileShown(names.join(QLatin1Char(' ')));
+        if (!m_desktop.activate(box.toULongLong(), flowBound()))
             return {};
         m_desktop.sendKeys(zandle::keys::parse("~"));
         waitUntil([&] { return !windowsTitled(zandleSays).contains(box); }, flowBound());
@@ -223,8 +228,16 @@ public:
         QGuiApplication::clipboard()->setText(QStringLiteral("before the insert"));
         if (!clickButton("cmdPaste"))
             return QStringLiteral("no Insert button");
-        const QString said = answerBox();
-        return said + QStringLiteral(" / clipboard: ") + flat(QGuiApplication::clipboard()->text());
+        QString clipboard;
+        const QString said = answerBox([&](const QString &shown) {
+            // The notice shows while the clipboard holds the code, which
+            // comes from the add-in's process: it is waited for.
+            if (shown.contains(QStringLiteral("copied to the clipboard")))
+                waitUntil([&] { return QGuiApplication::clipboard()->text() == codeOf(name); },
+                          flowBound());
+            clipboard = QGuiApplication::clipboard()->text();
+        });
+        return said + QStringLiteral(" / clipboard: ") + flat(clipboard);
     }
 
     // A double-click on the entry, Yes: what the second box said.
