@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include <optional>
+
 namespace zandle::libraries {
 
 namespace {
@@ -42,6 +44,7 @@ void ClipCode::click()
     host::CodeInsertion &insertion = m_context.insertion();
     QString code;
     QString name;
+    SharedStore::Clipped clipped;
     StepRunner steps;
     steps.step([this] { m_context.setBusyPointer(); })
         .stepOrEnd([&] {
@@ -67,15 +70,19 @@ void ClipCode::click()
             return Flow::End;
         })
         .step([&] {
-            SharedStore store = sharedStoreOf(m_context.programFolder());
-            const SharedStore::Clipped clipped = store.clip(SnippetRecord::make(name, code));
+            clipped =
+                sharedStoreOf(m_context.programFolder()).clip(SnippetRecord::make(name, code));
+        })
+        .step([&] {
+            // A step of its own: a retry after a failure here does not
+            // store the snippet twice.
             QListWidget *list = m_context.toolbox().panelList(shell::Panel::Snippets);
             if (!list)
                 return;
             // A list read before another program compacted the store has
             // numbers of the old numbering: it is read again whole.
             if (list->count() > 0 && stampOf(list->item(0)) != clipped.stamp)
-                relist(list, store, clipped.entry);
+                relist(list, sharedStoreOf(m_context.programFolder()), clipped.entry);
             else
                 insertSorted(list, {clipped.entry.name, clipped.entry.recordNumber,
                                     clipped.entry.fingerprint, clipped.stamp});
@@ -135,12 +142,13 @@ void markForDeletion(shell::ToolContext &context, QListWidget *List1)
 
 void SnippetExit::click()
 {
-    SharedStore store = sharedStoreOf(m_context.programFolder());
+    std::optional<SharedStore> store;
     std::vector<SnippetEntry> spared;
     StepRunner steps;
     steps
         .stepOrEnd([&] {
-            if (!SharedStore::noMarks(store.marks()))
+            store.emplace(sharedStoreOf(m_context.programFolder()));
+            if (!SharedStore::noMarks(store->marks()))
                 return Flow::Next;
             m_context.toolbox().closeToolbox();
             return Flow::End;
@@ -155,7 +163,7 @@ void SnippetExit::click()
                         ours.push_back({snippetEntryOf(item), item->data(markedRole).toString()});
                 }
             }
-            spared = store.compactMarked(ours).spared;
+            spared = store->compactMarked(ours).spared;
         })
         .step([&] {
             m_context.ui().setNormalPointer();
