@@ -31,12 +31,12 @@ void writeMarks(const std::filesystem::path &settingsFile, const QString &value)
         throw VbError(err::permissionDenied);
 }
 
-// The record an entry's number names now, when there is one.
-std::optional<SnippetRecord> recordAt(const SnippetStore &store, int number)
+// The bytes of the record an entry's number names now, when there is one.
+std::optional<std::string> recordAt(const SnippetStore &store, int number)
 {
     if (number < 1 || number > store.recordCount())
         return std::nullopt;
-    return store.read(number);
+    return store.readBytes(number);
 }
 
 } // namespace
@@ -64,16 +64,16 @@ SharedStore::Clipped SharedStore::clip(const SnippetRecord &record)
 std::optional<SnippetRecord> SharedStore::fetch(const SnippetEntry &entry) const
 {
     const StoreLock lock(m_store.folder(), StoreLock::Mode::Shared, m_lockWait, m_files);
-    std::optional<SnippetRecord> record = recordAt(m_store, entry.recordNumber);
+    const std::optional<std::string> record = recordAt(m_store, entry.recordNumber);
     if (!record || !entry.names(*record))
         return std::nullopt;
-    return record;
+    return SnippetRecord::fromBytes(*record);
 }
 
 std::optional<QString> SharedStore::mark(const SnippetEntry &entry)
 {
     const StoreLock lock(m_store.folder(), StoreLock::Mode::Exclusive, m_lockWait, m_files);
-    const std::optional<SnippetRecord> record = recordAt(m_store, entry.recordNumber);
+    const std::optional<std::string> record = recordAt(m_store, entry.recordNumber);
     if (!record || !entry.names(*record))
         return std::nullopt;
     writeMarks(m_settingsFile, marks::add(readMarks(m_settingsFile), entry.recordNumber));
@@ -100,7 +100,7 @@ SharedStore::Exit SharedStore::compactMarked(const std::vector<OwnMark> &ours)
         if (mark.stamp != lock.stamp() ||
             std::find(numbers.begin(), numbers.end(), number) == numbers.end())
             continue;
-        const std::optional<SnippetRecord> record = recordAt(m_store, number);
+        const std::optional<std::string> record = recordAt(m_store, number);
         if (!record || mark.entry.names(*record))
             continue;
         // The number names another snippet now: neither it nor ours goes.

@@ -5,12 +5,13 @@
 #include "core/vberror.h"
 #include "core/writablefolder.h"
 
-#include <QCryptographicHash>
+#include <QHashFunctions>
 #include <QFile>
 
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <limits>
 #include <string>
@@ -106,24 +107,27 @@ void writeAll(StoreFiles &files, int fd, const std::string &bytes, long long off
 
 } // namespace
 
-QByteArray fingerprintOf(const SnippetRecord &record)
+QByteArray fingerprintOf(std::string_view recordBytes)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(QByteArrayView(reinterpret_cast<const char *>(record.SnippetName.utf16()),
-                                record.SnippetName.size() * 2));
-    hash.addData(QByteArrayView(reinterpret_cast<const char *>(record.SnippetCode.utf16()),
-                                record.SnippetCode.size() * 2));
-    return hash.result();
+    // Two fixed seeds: the same bytes give the same fingerprint for the
+    // life of the program.
+    const std::array<std::size_t, 2> hashes{
+        qHashBits(recordBytes.data(), recordBytes.size(), 0x5a4e444cU),
+        qHashBits(recordBytes.data(), recordBytes.size(), 0x636f6465U)};
+    return QByteArray(reinterpret_cast<const char *>(hashes.data()),
+                      static_cast<qsizetype>(sizeof hashes));
 }
 
 SnippetEntry SnippetEntry::of(const SnippetRecord &record, int recordNumber)
 {
-    return {record.SnippetName, recordNumber, fingerprintOf(record)};
+    return {record.SnippetName, recordNumber, fingerprintOf(record.bytes())};
 }
 
-bool SnippetEntry::names(const SnippetRecord &record) const
+bool SnippetEntry::names(std::string_view recordBytes) const
 {
-    return record.SnippetName == name && fingerprintOf(record) == fingerprint;
+    return fingerprintOf(recordBytes) == fingerprint &&
+           SnippetRecord::fromBytes(recordBytes.substr(0, SnippetRecord::nameWidth)).SnippetName ==
+               name;
 }
 
 SnippetStore::SnippetStore(std::filesystem::path folder, StoreFiles &files)
@@ -179,6 +183,11 @@ int SnippetStore::recordCount() const
 
 SnippetRecord SnippetStore::read(int recordNumber) const
 {
+    return SnippetRecord::fromBytes(readBytes(recordNumber));
+}
+
+std::string SnippetStore::readBytes(int recordNumber) const
+{
     OpenFile f(m_files, openStore(O_RDONLY));
     const off_t length = m_files.size(f.fd());
     if (length < 0)
@@ -187,7 +196,7 @@ SnippetRecord SnippetStore::read(int recordNumber) const
         throw VbError(err::badRecordNumber);
     std::string bytes(SnippetRecord::length, ' ');
     readAt(f.fd(), bytes, (recordNumber - 1) * recordLength);
-    return SnippetRecord::fromBytes(bytes);
+    return bytes;
 }
 
 std::vector<SnippetEntry> SnippetStore::entries() const
@@ -207,7 +216,9 @@ std::vector<SnippetEntry> SnippetStore::entries() const
         for (int i = 0; i < inChunk; ++i) {
             const std::string_view record = std::string_view(chunk).substr(
                 static_cast<std::size_t>(i) * SnippetRecord::length, SnippetRecord::length);
-            result.push_back(SnippetEntry::of(SnippetRecord::fromBytes(record), first + i));
+            result.push_back(
+                {SnippetRecord::fromBytes(record.substr(0, SnippetRecord::nameWidth)).SnippetName,
+                 first + i, fingerprintOf(record)});
         }
     }
     return result;

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zandle::libraries {
@@ -24,12 +26,14 @@ struct SnippetEntry
 
     // The entry of a record under a number.
     static SnippetEntry of(const SnippetRecord &record, int recordNumber);
-    // Whether the record is this entry's snippet: the same name and text.
-    bool names(const SnippetRecord &record) const;
+    // Whether the record's 2108 bytes are this entry's snippet: the same
+    // name and text.
+    bool names(std::string_view recordBytes) const;
 };
 
-// The fingerprint of a record's name and text as read.
-QByteArray fingerprintOf(const SnippetRecord &record);
+// The fingerprint of a record's 2108 bytes: 128 bits of a fast hash, for
+// telling within one program whether a record is still the one it listed.
+QByteArray fingerprintOf(std::string_view recordBytes);
 
 // code.dat in a folder: a flat file of 2108-byte records numbered from 1.
 // The record count is the file length divided by 2108, rounded to the nearest
@@ -59,6 +63,8 @@ public:
     int recordCount() const;
     // Record n, 1 to the record count; error 63 (bad record number) outside.
     SnippetRecord read(int recordNumber) const;
+    // The same record's 2108 bytes as they stand in the file.
+    std::string readBytes(int recordNumber) const;
     // Every record's entry (name, number and fingerprint), in record order.
     std::vector<SnippetEntry> entries() const;
 
