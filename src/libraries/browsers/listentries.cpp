@@ -38,9 +38,15 @@ void fillSorted(QListWidget *list, std::vector<ListEntry> entries)
     // The record numbers change nothing that is shown: set without a signal each.
     {
         const QSignalBlocker quiet(list->model());
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            list->item(first + static_cast<int>(i))
-                ->setData(recordNumberRole, entries[keys[i].index].recordNumber);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            QListWidgetItem *item = list->item(first + static_cast<int>(i));
+            const ListEntry &entry = entries[keys[i].index];
+            item->setData(recordNumberRole, entry.recordNumber);
+            if (!entry.fingerprint.isEmpty()) {
+                item->setData(fingerprintRole, entry.fingerprint);
+                item->setData(stampRole, entry.stamp);
+            }
+        }
     }
 }
 
@@ -58,6 +64,10 @@ void insertSorted(QListWidget *list, const ListEntry &entry)
     }
     auto *item = new QListWidgetItem(entry.text);
     item->setData(recordNumberRole, entry.recordNumber);
+    if (!entry.fingerprint.isEmpty()) {
+        item->setData(fingerprintRole, entry.fingerprint);
+        item->setData(stampRole, entry.stamp);
+    }
     list->insertItem(low, item);
 }
 

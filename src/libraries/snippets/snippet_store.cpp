@@ -5,11 +5,13 @@
 #include "core/vberror.h"
 #include "core/writablefolder.h"
 
+#include <QHashFunctions>
 #include <QFile>
 
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <limits>
 #include <string>
@@ -105,6 +107,29 @@ void writeAll(StoreFiles &files, int fd, const std::string &bytes, long long off
 
 } // namespace
 
+QByteArray fingerprintOf(std::string_view recordBytes)
+{
+    // Two fixed seeds: the same bytes give the same fingerprint for the
+    // life of the program.
+    const std::array<std::size_t, 2> hashes{
+        qHashBits(recordBytes.data(), recordBytes.size(), 0x5a4e444cU),
+        qHashBits(recordBytes.data(), recordBytes.size(), 0x636f6465U)};
+    return QByteArray(reinterpret_cast<const char *>(hashes.data()),
+                      static_cast<qsizetype>(sizeof hashes));
+}
+
+SnippetEntry SnippetEntry::of(const SnippetRecord &record, int recordNumber)
+{
+    return {record.SnippetName, recordNumber, fingerprintOf(record.bytes())};
+}
+
+bool SnippetEntry::names(std::string_view recordBytes) const
+{
+    return fingerprintOf(recordBytes) == fingerprint &&
+           SnippetRecord::fromBytes(recordBytes.substr(0, SnippetRecord::nameWidth)).SnippetName ==
+               name;
+}
+
 SnippetStore::SnippetStore(std::filesystem::path folder, StoreFiles &files)
     : m_folder(std::move(folder)), m_files(files)
 {
@@ -158,6 +183,11 @@ int SnippetStore::recordCount() const
 
 SnippetRecord SnippetStore::read(int recordNumber) const
 {
+    return SnippetRecord::fromBytes(readBytes(recordNumber));
+}
+
+std::string SnippetStore::readBytes(int recordNumber) const
+{
     OpenFile f(m_files, openStore(O_RDONLY));
     const off_t length = m_files.size(f.fd());
     if (length < 0)
@@ -166,7 +196,7 @@ SnippetRecord SnippetStore::read(int recordNumber) const
         throw VbError(err::badRecordNumber);
     std::string bytes(SnippetRecord::length, ' ');
     readAt(f.fd(), bytes, (recordNumber - 1) * recordLength);
-    return SnippetRecord::fromBytes(bytes);
+    return bytes;
 }
 
 std::vector<SnippetEntry> SnippetStore::entries() const
@@ -185,8 +215,10 @@ std::vector<SnippetEntry> SnippetStore::entries() const
         readAt(f.fd(), chunk, (first - 1) * recordLength);
         for (int i = 0; i < inChunk; ++i) {
             const std::string_view record = std::string_view(chunk).substr(
-                static_cast<std::size_t>(i) * SnippetRecord::length, SnippetRecord::nameWidth);
-            result.push_back({SnippetRecord::fromBytes(record).SnippetName, first + i});
+                static_cast<std::size_t>(i) * SnippetRecord::length, SnippetRecord::length);
+            result.push_back(
+                {SnippetRecord::fromBytes(record.substr(0, SnippetRecord::nameWidth)).SnippetName,
+                 first + i, fingerprintOf(record)});
         }
     }
     return result;

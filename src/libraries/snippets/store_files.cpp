@@ -4,6 +4,7 @@
 #include "core/regularfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,11 @@ off_t StoreFiles::size(int fd)
     if (::fstat(fd, &info) != 0)
         return -1;
     return info.st_size;
+}
+
+int StoreFiles::flock(int fd, int operation)
+{
+    return ::flock(fd, operation);
 }
 
 StoreFiles &StoreFiles::system()

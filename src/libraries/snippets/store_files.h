@@ -30,6 +30,9 @@ public:
     virtual int unlink(const std::filesystem::path &file);
     // The length of an open file, -1 on failure.
     virtual off_t size(int fd);
+    // flock(2) on an open file: a lock held by one open file against every
+    // other, in this process or another.
+    virtual int flock(int fd, int operation);
 
     static StoreFiles &system();
 };
