@@ -159,7 +159,7 @@ void expectUsableNames(const std::vector<std::string> &names, const std::string 
 TEST(ReferenceData, EveryApiRecordIsADeclareOfItsName)
 {
     static const std::regex declare(
-        R"re(Declare (Function|Sub) ([A-Za-z][A-Za-z0-9_]*) Lib "(user32|kernel32|gdi32|advapi32|shell32|comdlg32|comctl32|winmm|version)"( Alias "([A-Za-z][A-Za-z0-9_]*)")? \((.*)\)( As (Long|Integer|Byte|Single|Double))?)re");
+        R"re(Declare (Function|Sub) ([A-Za-z][A-Za-z0-9_]*) Lib "(user32|kernel32|gdi32|advapi32|shell32|comdlg32|comctl32|winmm|version|winspool\.drv)"( Alias "([A-Za-z][A-Za-z0-9_]*)")? \((.*)\)( As (Long|Integer|Byte|Single|Double))?)re");
     static const std::regex parameter(
         R"((ByVal )?([A-Za-z][A-Za-z0-9_]*) As (Long|Integer|Byte|Single|Double|String|Any|[A-Za-z][A-Za-z0-9_]*))");
     const auto types = typeNames();
@@ -191,6 +191,8 @@ TEST(ReferenceData, EveryApiRecordIsADeclareOfItsName)
             }
             EXPECT_FALSE(type == "Any" && p[1].matched) << one;
             EXPECT_FALSE(type == "String" && !p[1].matched) << "text goes ByVal: " << one;
+            const bool reserved = upper(p[2].str()).find("RESERVED") != std::string::npos;
+            EXPECT_FALSE(reserved && !p[1].matched) << "a reserved pointer must pass 0: " << one;
             names.push_back(p[2].str());
             if (comma == std::string::npos)
                 break;
@@ -256,6 +258,146 @@ TEST(ReferenceData, EveryStructureRecordIsATypeBlockOfShippedTypes)
         }
         expectUsableNames(names, r.name);
         EXPECT_LE(r.text.size(), 512u);
+    }
+}
+
+// The import library of a declared DLL, as the MinGW-w64 package installs it.
+const std::string &importLibrary(const std::string &dll)
+{
+    static std::map<std::string, std::string> cache;
+    auto found = cache.find(dll);
+    if (found == cache.end()) {
+        const std::string base = dll.substr(0, dll.find('.'));
+        std::ifstream in("/usr/i686-w64-mingw32/lib/lib" + base + ".a", std::ios::binary);
+        EXPECT_TRUE(in) << "the import library of " << dll
+                        << " is not installed (mingw-w64-i686-dev)";
+        found = cache
+                    .emplace(dll, std::string((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>()))
+                    .first;
+    }
+    return found->second;
+}
+
+// Every declaration names an entry that its DLL exports: an import entry
+// (__imp_) in the import library, not a helper linked into the program.
+TEST(ReferenceData, EveryDeclarationsDllExportsItsEntry)
+{
+    static const std::regex declare(
+        R"re(Declare (Function|Sub) ([A-Za-z0-9_]+) Lib "([a-z0-9.]+)"( Alias "([A-Za-z0-9_]+)")? \(.*)re");
+    for (const Record &r : records(apiFile)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(r.text, m, declare)) << r.text;
+        const std::string entry = m[5].matched ? m[5].str() : m[2].str();
+        const std::string symbol = std::string("__imp__") + entry + "@";
+        EXPECT_NE(importLibrary(m[3].str()).find(symbol), std::string::npos)
+            << m[3].str() << " has no import entry " << entry;
+    }
+}
+
+// A module that takes entries from all three lists compiles: no constant
+// shares its name, without regard to case, with a declaration or a
+// structure. (Type names are kept apart by the language: TrackMouseEvent
+// takes a TRACKMOUSEEVENT.)
+TEST(ReferenceData, NoConstantSharesANameWithAnotherList)
+{
+    std::map<std::string, const char *> others;
+    for (const FileLayout *layout : {&apiFile, &typesFile})
+        for (const Record &r : records(*layout))
+            others.emplace(upper(r.name), layout->file);
+    for (const Record &r : records(constFile)) {
+        const auto at = others.find(upper(r.name));
+        EXPECT_TRUE(at == others.end()) << r.name << " is also in " << at->second;
+    }
+}
+
+struct Wanted
+{
+    const char *family;
+    const FileLayout *layout;
+    std::vector<std::string> names;
+};
+
+// Names programmers look up, one row per header family and list, that the
+// selection by family rank keeps.
+const std::vector<Wanted> wanted = {
+    {"winuser",
+     &apiFile,
+     {"GetWindowThreadProcessId", "SetLayeredWindowAttributes", "FindWindow", "SendMessage",
+      "SetWindowPos", "ShowWindow", "GetWindowText", "SetWindowLong", "CallWindowProc",
+      "SetWindowsHookEx", "GetCursorPos", "MessageBox", "GetSystemMetrics", "SystemParametersInfo",
+      "ReleaseCapture", "GetAsyncKeyState", "keybd_event", "GetForegroundWindow"}},
+    {"winbase",
+     &apiFile,
+     {"GetPrivateProfileString", "WritePrivateProfileString", "QueryPerformanceCounter",
+      "QueryPerformanceFrequency", "CloseHandle", "CreateFile", "Sleep", "GetTickCount",
+      "OpenProcess", "GetComputerName", "GetTempPath", "GetVersionEx", "LoadLibrary",
+      "GetProcAddress", "GetSystemDirectory", "WaitForSingleObject", "GetLastError",
+      "FormatMessage"}},
+    {"wingdi",
+     &apiFile,
+     {"CreateCompatibleBitmap", "CreateCompatibleDC", "BitBlt", "StretchBlt", "SelectObject",
+      "DeleteObject", "GetDeviceCaps", "CreateFontIndirect", "SetTextColor", "TextOut"}},
+    {"winreg",
+     &apiFile,
+     {"RegOpenKeyEx", "RegQueryValueEx", "RegEnumValue", "RegEnumKeyEx", "RegQueryInfoKey",
+      "RegCloseKey", "RegSetValueEx", "RegCreateKeyEx"}},
+    {"shellapi",
+     &apiFile,
+     {"ShellExecute", "Shell_NotifyIconA", "SHFileOperationA", "ExtractIcon"}},
+    {"shlobj",
+     &apiFile,
+     {"SHGetSpecialFolderLocation", "SHGetPathFromIDListA", "SHBrowseForFolderA"}},
+    {"winuser",
+     &constFile,
+     {"WM_SETTEXT", "WM_USER", "GWL_STYLE", "SWP_NOMOVE", "HWND_TOPMOST", "LWA_ALPHA", "VK_RETURN",
+      "SW_SHOWNORMAL", "MB_ICONINFORMATION", "WS_EX_LAYERED", "LB_FINDSTRING", "CB_SHOWDROPDOWN",
+      "EM_GETLINECOUNT", "SPI_GETWORKAREA"}},
+    {"winbase",
+     &constFile,
+     {"INVALID_HANDLE_VALUE", "OPEN_EXISTING", "CREATE_ALWAYS", "FORMAT_MESSAGE_FROM_SYSTEM",
+      "INFINITE", "GMEM_MOVEABLE", "FILE_BEGIN", "NORMAL_PRIORITY_CLASS"}},
+    {"wingdi", &constFile, {"SRCCOPY", "DIB_RGB_COLORS", "LOGPIXELSX", "FW_BOLD", "TRANSPARENT"}},
+    {"winreg", &constFile, {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"}},
+    {"winnt",
+     &constFile,
+     {"GENERIC_READ", "GENERIC_WRITE", "KEY_READ", "KEY_ALL_ACCESS", "REG_SZ", "REG_DWORD",
+      "FILE_SHARE_READ", "FILE_ATTRIBUTE_NORMAL", "PROCESS_QUERY_INFORMATION", "MAX_PATH"}},
+    {"winuser", &typesFile, {"KBDLLHOOKSTRUCT", "MSG", "WINDOWPLACEMENT", "NONCLIENTMETRICS"}},
+    {"winbase",
+     &typesFile,
+     {"TIME_ZONE_INFORMATION", "SYSTEMTIME", "SECURITY_ATTRIBUTES", "OSVERSIONINFO",
+      "PROCESS_INFORMATION", "STARTUPINFO"}},
+    {"wingdi", &typesFile, {"BITMAPINFOHEADER", "LOGFONT", "RGBQUAD"}},
+    {"windef", &typesFile, {"RECT", "POINTAPI_OR_POINT"}},
+    {"shlobj", &typesFile, {"BROWSEINFO"}},
+};
+
+TEST(ReferenceData, HoldsTheNamesProgrammersLookUp)
+{
+    for (const Wanted &row : wanted) {
+        std::set<std::string> names;
+        for (const Record &r : records(*row.layout))
+            names.insert(upper(r.name));
+        for (const std::string &name : row.names) {
+            if (name == "POINTAPI_OR_POINT") {
+                EXPECT_TRUE(names.count("POINT") || names.count("POINTAPI")) << "POINT";
+                continue;
+            }
+            EXPECT_TRUE(names.count(upper(name)))
+                << name << " (" << row.family << ") is missing from " << row.layout->file;
+        }
+    }
+}
+
+// A reserved pointer is passed as 0, where the call requires NULL.
+TEST(ReferenceData, ReservedPointersOfTheRegistryCallsPassZero)
+{
+    for (const Record &r : records(apiFile)) {
+        if (r.name == "RegQueryValueEx" || r.name == "RegEnumValue" || r.name == "RegEnumKeyEx" ||
+            r.name == "RegQueryInfoKey") {
+            EXPECT_NE(r.text.find("ByVal lpReserved As Long"), std::string::npos) << r.text;
+        }
     }
 }
 
