@@ -75,6 +75,10 @@ FAMILIES = [
     ('winspool', ['winspool.h']),
     ('winver', ['winver.h']),
 ]
+# The hand-written list of the names programmers use most (used.txt): what it
+# names goes into the files before anything else.
+USED = os.path.join(HERE, 'used.txt')
+
 FAMILY_OF = {h: i for i, (_, hs) in enumerate(FAMILIES) for h in hs}
 REST = len(FAMILIES)
 
@@ -636,28 +640,66 @@ def write_file(entries, name_width, text_width, path, workdir):
     shutil.copyfile(plain + '_', path)
 
 
-def select(api, consts, structs, headers):
-    """The entries the files hold. The header families are served in their
-    order (FAMILIES), every entry of one before any of a later one, first
-    what the headers declared for Windows NT 4.0 and then what they declare
-    now, each in list order; the rest of the headers only fill what is left.
-    The declarations go first; the structures they name are always kept, and
-    no constant takes the name of a declaration or a structure. (A structure
-    may share its name with a declaration: the language keeps type names
-    apart, and TrackMouseEvent takes a TRACKMOUSEEVENT.)"""
+class UseList:
+    """The names and prefixes of used.txt, compared without regard to case.
+    A name stands for its ANSI form too (MessageBox for MessageBoxA)."""
+
+    def __init__(self, path):
+        self.names = set()
+        self.prefixes = []
+        for line in open(path, encoding='utf-8'):
+            word = line.split('#', 1)[0].strip().upper()
+            if not word:
+                continue
+            if word.endswith('*'):
+                self.prefixes.append(word[:-1])
+            else:
+                self.names.add(word)
+        self.matched = set()
+
+    def names_entry(self, name):
+        n = name.upper()
+        for key in (n, n[:-1] if n.endswith('A') else None):
+            if key in self.names:
+                self.matched.add(key)
+                return True
+        for prefix in self.prefixes:
+            if n.startswith(prefix):
+                self.matched.add(prefix + '*')
+                return True
+        return False
+
+    def unmatched(self):
+        return sorted((self.names | {p + '*' for p in self.prefixes}) - self.matched)
+
+
+def select(api, consts, structs, headers, used):
+    """The entries the files hold. First every entry the use list names, then
+    the others; each of the two in the order of the header families
+    (FAMILIES), every entry of one family before any of a later one, within
+    a family first what the headers declared for Windows NT 4.0 and then
+    what they declare now, each in list order; the rest of the headers come
+    last. The declarations go first; the structures they name are always
+    kept, and no constant takes the name of a declaration or a structure.
+    (A structure may share its name with a declaration: the language keeps
+    type names apart, and TrackMouseEvent takes a TRACKMOUSEEVENT.)"""
     tu = parse(headers, CLASSIC)
     classic = {c.spelling for c in tu.cursor.get_children()
                if c.kind in (ci.CursorKind.FUNCTION_DECL, ci.CursorKind.TYPEDEF_DECL, ci.CursorKind.MACRO_DEFINITION)}
+    named = {(kind, e[0]) for kind, entries in (('Declare', api), ('Const', consts), ('Type', structs))
+             for e in entries if used.names_entry(e[0])}
 
     def rank(entry):
         name, _, header, _ = entry
-        return (family_rank(header) == REST, name not in classic, family_rank(header), sort_key(name))
+        return (not used.names_entry(name), family_rank(header), name not in classic, sort_key(name))
 
     def cut(kind, entries, count):
         entries = sorted(entries, key=rank)
         if len(entries) < count:
             sys.exit('generate: only %d %s entries' % (len(entries), kind))
         left_out[(kind, 'not among the %d records the toolbox reads' % count)] += len(entries) - count
+        if any((kind, e[0]) in named for e in entries[count:]):
+            sys.exit('generate: the use list names more %s entries than the file holds' % kind)
         return entries[:count]
 
     def not_taken(kind, entries, taken, by):
@@ -698,6 +740,8 @@ def select(api, consts, structs, headers):
             chosen.update(group)
     if len(chosen) < COUNTS['types']:
         sys.exit('generate: only %d structures' % len(chosen))
+    if any(('Type', e[0]) in named and e[0] not in chosen for e in structs):
+        sys.exit('generate: the use list names more structures than the file holds')
     left_out[('Type', 'not among the %d records the toolbox reads' % COUNTS['types'])] = len(structs) - len(chosen)
     structs = list(chosen.values())
     consts = not_taken('Const', consts, declared, 'declaration')
@@ -710,6 +754,8 @@ def select(api, consts, structs, headers):
     for e in structs:
         if 'older form' in e[3]:
             left_out[('Type', 'written in its older form under its usual name (kept)')] += 1
+    for kind, entries in (('Declare', api), ('Const', consts), ('Type', structs)):
+        left_out[(kind, 'named by the use list (kept first)')] = sum((kind, e[0]) in named for e in entries)
     return api, consts, structs
 
 
@@ -880,7 +926,8 @@ def main():
         consts.append((n, text, macro_header[n], []))
 
     pools = {'32bitapi.00_': api, '32bitconst.00_': consts, '32bittypes.00_': structs}
-    api, consts, structs = select(api, consts, structs, headers)
+    used = UseList(USED)
+    api, consts, structs = select(api, consts, structs, headers, used)
     written = {'32bitapi.00_': api, '32bitconst.00_': consts, '32bittypes.00_': structs}
 
     with tempfile.TemporaryDirectory() as work:
@@ -902,6 +949,9 @@ def main():
         f.write('\nRules applied (entries left out, or kept and changed as said):\n')
         for (kind, reason), n in sorted(left_out.items()):
             f.write('  %s: %s: %d\n' % (kind, reason, n))
+        f.write('\nNames of used.txt that name no entry that can be written:\n')
+        for n in used.unmatched():
+            f.write('  %s\n' % n)
         f.write('\nHeaders not read (their licence is not public domain):\n')
         for p in sources.lgpl:
             f.write('  %s\n' % p)
