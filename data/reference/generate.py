@@ -659,15 +659,10 @@ class UseList:
 
     def names_entry(self, name):
         n = name.upper()
-        for key in (n, n[:-1] if n.endswith('A') else None):
-            if key in self.names:
-                self.matched.add(key)
-                return True
-        for prefix in self.prefixes:
-            if n.startswith(prefix):
-                self.matched.add(prefix + '*')
-                return True
-        return False
+        found = {key for key in (n, n[:-1] if n.endswith('A') else None) if key in self.names}
+        found |= {prefix + '*' for prefix in self.prefixes if n.startswith(prefix)}
+        self.matched |= found
+        return bool(found)
 
     def unmatched(self):
         return sorted((self.names | {p + '*' for p in self.prefixes}) - self.matched)
