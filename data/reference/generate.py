@@ -945,7 +945,7 @@ def main():
         for (kind, reason), n in sorted(left_out.items()):
             f.write('  %s: %s: %d\n' % (kind, reason, n))
         f.write('\nNames of used.txt that name no entry that can be written:\n')
-        for n in used.unmatched():
+        for n in used.unmatched() or ['(none)']:
             f.write('  %s\n' % n)
         f.write('\nHeaders not read (their licence is not public domain):\n')
         for p in sources.lgpl:

@@ -347,7 +347,15 @@ const std::vector<Wanted> wanted = {
      {"ShellExecute", "Shell_NotifyIconA", "SHFileOperationA", "ExtractIcon"}},
     {"shlobj",
      &apiFile,
-     {"SHGetSpecialFolderLocation", "SHGetPathFromIDListA", "SHBrowseForFolderA"}},
+     {"SHGetSpecialFolderLocation", "SHGetPathFromIDListA", "SHBrowseForFolderA",
+      "SHGetFolderPath"}},
+    {"commctrl", &apiFile, {"InitCommonControlsEx", "ImageList_Create", "ImageList_Draw"}},
+    {"commdlg",
+     &apiFile,
+     {"GetOpenFileName", "GetSaveFileName", "ChooseColor", "ChooseFont", "PrintDlg"}},
+    {"mmsystem", &apiFile, {"PlaySoundA", "sndPlaySound", "mciSendString", "timeGetTime"}},
+    {"winspool", &apiFile, {"OpenPrinter", "ClosePrinter", "EnumPrinters", "GetDefaultPrinter"}},
+    {"winver", &apiFile, {"GetFileVersionInfo", "GetFileVersionInfoSize", "VerQueryValue"}},
     {"winuser",
      &constFile,
      {"WM_SETTEXT", "WM_USER", "GWL_STYLE", "SWP_NOMOVE", "HWND_TOPMOST", "LWA_ALPHA", "VK_RETURN",
@@ -363,6 +371,23 @@ const std::vector<Wanted> wanted = {
      &constFile,
      {"GENERIC_READ", "GENERIC_WRITE", "KEY_READ", "KEY_ALL_ACCESS", "REG_SZ", "REG_DWORD",
       "FILE_SHARE_READ", "FILE_ATTRIBUTE_NORMAL", "PROCESS_QUERY_INFORMATION", "MAX_PATH"}},
+    {"shellapi", &constFile, {"NIM_ADD", "NIF_ICON", "FO_DELETE", "FOF_ALLOWUNDO", "SHGFI_ICON"}},
+    {"shlobj",
+     &constFile,
+     {"CSIDL_DESKTOP", "CSIDL_PERSONAL", "CSIDL_APPDATA", "CSIDL_LOCAL_APPDATA",
+      "CSIDL_PROGRAM_FILES", "CSIDL_FONTS", "BIF_RETURNONLYFSDIRS"}},
+    {"commctrl",
+     &constFile,
+     {"LVM_FIRST", "LVM_GETITEMCOUNT", "LVM_SETEXTENDEDLISTVIEWSTYLE", "LVM_SETCOLUMNWIDTH",
+      "LVM_GETNEXTITEM", "LVS_EX_FULLROWSELECT", "TVM_EXPAND", "ICC_LISTVIEW_CLASSES"}},
+    {"commdlg",
+     &constFile,
+     {"OFN_FILEMUSTEXIST", "OFN_HIDEREADONLY", "OFN_OVERWRITEPROMPT", "CC_RGBINIT",
+      "CF_SCREENFONTS", "PD_RETURNDC"}},
+    {"mmsystem", &constFile, {"SND_ASYNC", "SND_FILENAME", "MCI_OPEN", "MMSYSERR_NOERROR"}},
+    {"winspool", &constFile, {"PRINTER_ENUM_LOCAL", "PRINTER_ENUM_CONNECTIONS"}},
+    {"winver", &constFile, {"VS_FF_DEBUG", "VFT_APP", "VOS_NT_WINDOWS32"}},
+    {"winerror", &constFile, {"ERROR_SUCCESS", "ERROR_NO_MORE_ITEMS", "ERROR_MORE_DATA"}},
     {"winuser", &typesFile, {"KBDLLHOOKSTRUCT", "MSG", "WINDOWPLACEMENT", "NONCLIENTMETRICS"}},
     {"winbase",
      &typesFile,
@@ -370,7 +395,14 @@ const std::vector<Wanted> wanted = {
       "PROCESS_INFORMATION", "STARTUPINFO"}},
     {"wingdi", &typesFile, {"BITMAPINFOHEADER", "LOGFONT", "RGBQUAD"}},
     {"windef", &typesFile, {"RECT", "POINTAPI_OR_POINT"}},
+    {"winnt", &typesFile, {"FILETIME", "LUID"}},
+    {"shellapi", &typesFile, {"APPBARDATA", "SHFILEINFO"}},
     {"shlobj", &typesFile, {"BROWSEINFO"}},
+    {"commctrl", &typesFile, {"INITCOMMONCONTROLSEX", "LVITEM", "LVCOLUMN"}},
+    {"commdlg", &typesFile, {"OPENFILENAME", "CHOOSECOLOR", "CHOOSEFONT"}},
+    {"mmsystem", &typesFile, {"WAVEHDR", "TIMECAPS"}},
+    {"winspool", &typesFile, {"PRINTER_INFO_2", "PRINTER_DEFAULTS"}},
+    {"winver", &typesFile, {"VS_FIXEDFILEINFO"}},
 };
 
 TEST(ReferenceData, HoldsTheNamesProgrammersLookUp)
@@ -388,6 +420,61 @@ TEST(ReferenceData, HoldsTheNamesProgrammersLookUp)
                 << name << " (" << row.family << ") is missing from " << row.layout->file;
         }
     }
+}
+
+// Every name of the use list is in the lists, as it stands or as its ANSI
+// form: the rule takes them before anything else.
+TEST(ReferenceData, HoldsEveryNameOfTheUseList)
+{
+    std::set<std::string> names;
+    for (const FileLayout *layout : {&apiFile, &constFile, &typesFile})
+        for (const Record &r : records(*layout))
+            names.insert(upper(r.name));
+    std::ifstream in(std::filesystem::path(ZANDLE_REFERENCE_DIR) / "used.txt");
+    ASSERT_TRUE(in) << "used.txt cannot be read";
+    std::string line;
+    std::size_t checked = 0;
+    while (std::getline(in, line)) {
+        line = trimRight(line.substr(0, line.find('#')));
+        if (line.empty())
+            continue;
+        const std::string name = upper(line);
+        if (name.back() == '*') {
+            const std::string prefix = name.substr(0, name.size() - 1);
+            const auto at = names.lower_bound(prefix);
+            EXPECT_TRUE(at != names.end() && at->rfind(prefix, 0) == 0)
+                << "nothing of the family " << line;
+        } else {
+            EXPECT_TRUE(names.count(name) || names.count(name + "A")) << line << " is missing";
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0u) << "used.txt names nothing";
+}
+
+// OPENFILENAME is written in its 76-byte form, the one that fits its field,
+// and GetOpenFileName takes it.
+TEST(ReferenceData, OpenFileNameIsTheShortFormThatGetOpenFileNameTakes)
+{
+    std::string block;
+    for (const Record &r : records(typesFile))
+        if (r.name == "OPENFILENAME")
+            block = r.text;
+    ASSERT_FALSE(block.empty()) << "OPENFILENAME is missing";
+    static const std::regex member(R"(\r\n +[A-Za-z0-9_]+ As (Long|Integer|String))");
+    std::size_t size = 0;
+    for (auto it = std::sregex_iterator(block.begin(), block.end(), member);
+         it != std::sregex_iterator(); ++it)
+        size += (*it)[1] == "Integer" ? 2 : 4;
+    EXPECT_EQ(size, 76u) << block;
+    EXPECT_NE(block.find("lpTemplateName As String\r\nEnd Type"), std::string::npos) << block;
+    bool declared = false;
+    for (const Record &r : records(apiFile))
+        if (r.name == "GetOpenFileName" || r.name == "GetSaveFileName") {
+            EXPECT_NE(r.text.find("As OPENFILENAME)"), std::string::npos) << r.text;
+            declared = true;
+        }
+    EXPECT_TRUE(declared);
 }
 
 // A reserved pointer is passed as 0, where the call requires NULL.
