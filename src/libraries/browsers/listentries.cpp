@@ -16,15 +16,15 @@ void fillSorted(QListWidget *list, std::vector<ListEntry> entries)
 {
     struct Keyed
     {
-        QString key;
+        QByteArray key;
         std::size_t index;
     };
     std::vector<Keyed> keys;
     keys.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        keys.push_back({entries[i].text.toUpper(), i});
+        keys.push_back({listKey(entries[i].text), i});
     std::stable_sort(keys.begin(), keys.end(), [](const Keyed &a, const Keyed &b) {
-        return QStringView(a.key).compare(QStringView(b.key), Qt::CaseSensitive) < 0;
+        return a.key.compare(b.key, Qt::CaseSensitive) < 0;
     });
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(entries.size()));
