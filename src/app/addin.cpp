@@ -51,6 +51,8 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
       m_snippetMarking(m_toolContext)
 {
     connect(&m_connector, &host::Connector::afterClick, &m_startUp, &shell::StartUp::run);
+    // The first click finds its windows made.
+    connect(&m_connector, &host::Connector::connected, &m_startUp, &shell::StartUp::prepare);
     connect(&m_connector, &host::Connector::closeAllWindows, this, &AddIn::closeAllWindows);
     connect(&m_connector, &host::Connector::lastHostGone, this, [] {
         // Let the bus carry the last answer to the host before the end.
