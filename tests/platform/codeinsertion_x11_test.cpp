@@ -97,8 +97,8 @@ private slots:
         KeyTargetProcess deaf;
         QVERIFY(deaf.startWithoutPaste(deafTitle));
         constexpr auto bound = 1500ms;
-        CodeInsertion insertion(*m_desktop, [] { return deafTitle; },
-                                CodeInsertion::Timeouts{10s, 10s, bound});
+        CodeInsertion insertion(
+            *m_desktop, [] { return deafTitle; }, CodeInsertion::Timeouts{10s, 10s, bound});
         int asked = 0;
         insertion.setEditMenuCheck([&]() -> std::optional<bool> {
             ++asked;
