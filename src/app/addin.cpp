@@ -54,6 +54,8 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
     // Each window comes up in front of the host, however often it is shown.
     platform::raiseWindowsWhenShown(*QCoreApplication::instance());
     connect(&m_connector, &host::Connector::afterClick, &m_startUp, &shell::StartUp::run);
+    // The first click finds its windows made.
+    connect(&m_connector, &host::Connector::connected, &m_startUp, &shell::StartUp::prepare);
     connect(&m_connector, &host::Connector::closeAllWindows, this, &AddIn::closeAllWindows);
     connect(&m_connector, &host::Connector::lastHostGone, this, [this] {
         // Let the bus carry the last answer to the host before the end. A
