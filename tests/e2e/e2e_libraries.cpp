@@ -70,8 +70,7 @@ protected:
         startSessionIfGone();
         if (HasFatalFailure())
             return;
-        closeWindowsTitled({zandleSays});
-        ASSERT_TRUE(waitUntil([] { return windowsTitled(zandleSays).isEmpty(); }));
+        ASSERT_TRUE(windowsClosed({zandleSays}));
         ASSERT_TRUE(
             zandle::profile::writeString(programFolder() / "ZANDLE.INI", "ZANDLE", "Delete", "")
                 .ok);

@@ -362,8 +362,7 @@ protected:
         startSession();
         if (HasFatalFailure())
             return;
-        closeWindowsTitled({zandleSays});
-        ASSERT_TRUE(waitUntil([] { return windowsTitled(zandleSays).isEmpty(); }));
+        ASSERT_TRUE(windowsClosed({zandleSays}));
         ASSERT_TRUE(second.start()) << "the second program did not start";
     }
 

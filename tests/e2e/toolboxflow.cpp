@@ -9,6 +9,8 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+
 namespace zandle::testing {
 
 namespace {
@@ -154,6 +156,15 @@ void closeWindowsTitled(const QStringList &titles)
     for (const QString &title : titles)
         for (const QString &window : windowsTitled(title))
             closeAsTheCloseBoxDoes(window);
+}
+
+bool windowsClosed(const QStringList &titles)
+{
+    closeWindowsTitled(titles);
+    return waitUntil([&] {
+        return std::all_of(titles.begin(), titles.end(),
+                           [](const QString &title) { return windowsTitled(title).isEmpty(); });
+    });
 }
 
 void saveScreenshot(const QString &window, const QString &name)

@@ -92,6 +92,9 @@ void closeAsTheCloseBoxDoes(const QString &window);
 // Every window of those titles asked to close as its close box does.
 void closeWindowsTitled(const QStringList &titles);
 
+// Every window of those titles asked to close; true once none of them shows.
+bool windowsClosed(const QStringList &titles);
+
 // A picture of the window in ZANDLE_SCREENSHOT_DIR, when that is set.
 void saveScreenshot(const QString &window, const QString &name);
 
