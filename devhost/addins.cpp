@@ -133,25 +133,21 @@ QString AddIns::refresh(std::vector<zandle::profile::KeyValue> &keys)
     std::vector<Entry> listed;
     QHash<QString, std::size_t> index;
     listed.reserve(keys.size());
-    for (const zandle::profile::KeyValue &key : keys) {
-        const QString progId = zandle::fromAnsi(key.key);
+    // An add-in not listed yet joins the list as it was known, else unloaded.
+    const auto list = [&](const QString &progId) {
         const QString folded = progId.toCaseFolded();
         if (index.contains(folded))
-            continue;
+            return;
         index.insert(folded, listed.size());
         const Entry *known = find(progId);
         listed.push_back(known ? *known : Entry{progId, State::Unloaded, {}});
-    }
+    };
+    for (const zandle::profile::KeyValue &key : keys)
+        list(zandle::fromAnsi(key.key));
     // The add-ins installed for the machine or the user that VB.INI does not
     // name yet: known, not loaded.
-    for (const QString &progId : offered) {
-        const QString folded = progId.toCaseFolded();
-        if (index.contains(folded))
-            continue;
-        index.insert(folded, listed.size());
-        const Entry *known = find(progId);
-        listed.push_back(known ? *known : Entry{progId, State::Unloaded, {}});
-    }
+    for (const QString &progId : offered)
+        list(progId);
     // Add-ins that are in use stay in the list even when the file lost them.
     for (const Entry &e : m_entries) {
         const QString folded = e.progId.toCaseFolded();

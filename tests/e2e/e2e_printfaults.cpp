@@ -2,17 +2,13 @@
 // refuses jobs or is stopped, and on a scheduler that takes connections and
 // never answers. The add-in answers the bus within 100 ms all along, and
 // each print ends in its error report.
-#include "toolboxflow.h"
+#include "privatecups.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -30,44 +26,14 @@ const QString queue = QStringLiteral("zandle_pdf");
 constexpr int printBoundMs = 4000;
 const QString boundText = QStringLiteral("4 seconds");
 
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(waitBoundMs) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-class PrintFaultsFlow : public ::testing::Test
+class PrintFaultsFlow : public PrivateCupsFlow
 {
 protected:
+    // The add-in's short bound comes from the bus's activation environment
+    // as the scheduler's socket does.
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(AccessibleTree::switchOn()) << "no accessibility bus";
-        cups = new QTemporaryDir(QDir::tempPath() + QLatin1String("/zandle-cups-XXXXXX"));
-        ASSERT_TRUE(cups->isValid());
-        ASSERT_TRUE(cupsCommand({QStringLiteral("start")})) << "the private cupsd did not start";
-        // The add-in is started by the bus: the scheduler's socket and the
-        // short bound come from the bus's activation environment.
-        qDBusRegisterMetaType<QMap<QString, QString>>();
-        QDBusMessage update = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
-        update << QVariant::fromValue(QMap<QString, QString>{
-            {QStringLiteral("CUPS_SERVER"), socketPath()},
-            {QStringLiteral("ZANDLE_PRINT_BOUND_MS"), QString::number(printBoundMs)}});
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(update);
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-        flow = new ToolboxFlow;
-    }
-    static void TearDownTestSuite()
-    {
-        delete flow;
-        flow = nullptr;
-        if (cups)
-            cupsCommand({QStringLiteral("stop")});
-        delete cups;
-        cups = nullptr;
+        startFlow({{QStringLiteral("ZANDLE_PRINT_BOUND_MS"), QString::number(printBoundMs)}});
     }
     void SetUp() override
     {
@@ -82,13 +48,6 @@ protected:
     {
         cupsCommand({QStringLiteral("cancel")});
         cupsCommand({QStringLiteral("remove"), queue});
-    }
-
-    static QString socketPath() { return cups->filePath(QStringLiteral("cups.sock")); }
-    static bool cupsCommand(QStringList arguments)
-    {
-        arguments.insert(1, cups->path());
-        return run(QStringLiteral(ZANDLE_PRIVATE_CUPS), arguments);
     }
 
     // One call on the add-in's object, answered by its event loop; how long
@@ -142,9 +101,6 @@ protected:
         // Abort: the button before the default Retry.
         EXPECT_TRUE(flow->answerBox("+{TAB} "));
     }
-
-    static inline QTemporaryDir *cups = nullptr;
-    static inline ToolboxFlow *flow = nullptr;
 };
 
 TEST_F(PrintFaultsFlow, AQueueThatRefusesJobsIsReportedWithItsReason)

@@ -73,8 +73,6 @@ std::vector<std::string> storedNames()
     return names;
 }
 
-constexpr int buttonDepth = 2;
-
 // One program's hands on its own host and toolbox. The accessibility tree
 // of this process's session bus shows this program's windows alone; the
 // two toolboxes stand at opposite edges of the screen.
@@ -86,51 +84,19 @@ public:
     {
     }
 
-    // The toolbox: the window titled "The Zandle" that holds its Exit button.
-    static QString toolboxWindow()
-    {
-        const auto exit = accessibleTree().find(QStringLiteral("The Zandle"),
-                                                QStringLiteral("Exit"), buttonDepth);
-        if (!exit)
-            return {};
-        for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-            const Geometry g = geometryOf(window);
-            if (QRect(g.x, g.y, g.width, g.height).contains(exit->center()))
-                return window;
-        }
-        return {};
-    }
-
-    static std::optional<QRect> placeInToolbox(const QString &name,
-                                               std::chrono::milliseconds bound = flowBound(),
-                                               int depth = 0)
-    {
-        std::optional<QRect> place;
-        waitUntil(
-            [&] {
-                place = accessibleTree().find(QStringLiteral("The Zandle"), name, depth);
-                return place.has_value();
-            },
-            bound);
-        return place;
-    }
-
     static void raiseToolbox()
     {
-        const QString toolbox = toolboxWindow();
+        const QString toolbox = toolboxHoldingExit();
         if (!toolbox.isEmpty())
             xdotool({QStringLiteral("windowraise"), toolbox});
     }
 
     static bool clickButton(const char *controlName)
     {
-        const auto button = zandle::shell::toolboxButtonNamed(controlName);
-        if (!button)
+        if (!zandle::shell::toolboxButtonNamed(controlName))
             return false;
         raiseToolbox();
-        return clickAt(
-            placeInToolbox(QString::fromLatin1(zandle::shell::toolboxButton(*button).tag),
-                           flowBound(), buttonDepth));
+        return clickAt(toolboxButtonByTag(controlName));
     }
 
     // Waits for a box "The Zandle says...", gives what it says and answers
@@ -167,10 +133,10 @@ public:
             return QStringLiteral("ZANDLE.INI not written");
         if (!chooseZandleMenuItem(m_desktop, m_session))
             return QStringLiteral("no host window");
-        if (!waitUntil([] { return !toolboxWindow().isEmpty(); }, flowBound()))
+        if (!waitUntil([] { return !toolboxHoldingExit().isEmpty(); }, flowBound()))
             return QStringLiteral("no toolbox");
         if (!clickButton("cmdCode") ||
-            !placeInToolbox(QStringLiteral("Search"), flowBound(), buttonDepth))
+            !placeInToolbox(QStringLiteral("Search"), flowBound(), toolboxButtonDepth))
             return QStringLiteral("no snippet list");
         return QStringLiteral("open");
     }
@@ -207,8 +173,8 @@ public:
     // entry of that name is the selected one, scrolled into view.
     bool select(const QString &name)
     {
-        const QString toolbox = toolboxWindow();
-        const auto box = placeInToolbox(QStringLiteral("Search"), flowBound(), buttonDepth);
+        const QString toolbox = toolboxHoldingExit();
+        const auto box = placeInToolbox(QStringLiteral("Search"), flowBound(), toolboxButtonDepth);
         if (toolbox.isEmpty() || !box)
             return false;
         raiseToolbox();
@@ -264,11 +230,12 @@ public:
         if (!clickButton("cmdExit"))
             return QStringLiteral("no Exit button");
         QString said;
-        waitUntil([] { return toolboxWindow().isEmpty() || !windowsTitled(zandleSays).isEmpty(); },
-                  flowBound());
+        waitUntil(
+            [] { return toolboxHoldingExit().isEmpty() || !windowsTitled(zandleSays).isEmpty(); },
+            flowBound());
         if (!windowsTitled(zandleSays).isEmpty())
             said = answerBox() + QStringLiteral(" / ");
-        if (!waitUntil([] { return toolboxWindow().isEmpty(); }, flowBound()))
+        if (!waitUntil([] { return toolboxHoldingExit().isEmpty(); }, flowBound()))
             return said + QStringLiteral("still open");
         return said + QStringLiteral("closed");
     }
@@ -395,8 +362,7 @@ protected:
         startSession();
         if (HasFatalFailure())
             return;
-        closeWindowsTitled({zandleSays});
-        ASSERT_TRUE(waitUntil([] { return windowsTitled(zandleSays).isEmpty(); }));
+        ASSERT_TRUE(windowsClosed({zandleSays}));
         ASSERT_TRUE(second.start()) << "the second program did not start";
     }
 

@@ -1,6 +1,8 @@
 // The bisection of the search as the programmer types.
 #include "list_search.h"
 
+#include "core/ansi.h"
+
 #include <algorithm>
 
 namespace zandle::libraries {
@@ -32,28 +34,6 @@ unsigned char ansiByte(char16_t c)
         if (row80[i] == c)
             return static_cast<unsigned char>(0x80 + i);
     return '?';
-}
-
-// Upper case in Windows-1252: ASCII, the accented letters and the four
-// letters of the 0x80 row that have a pair; ß and µ stay as they are.
-unsigned char ansiUpper(unsigned char c)
-{
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - ('a' - 'A'));
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-    case 0x9A:
-        return 0x8A;
-    case 0x9C:
-        return 0x8C;
-    case 0x9E:
-        return 0x8E;
-    case 0xFF:
-        return 0x9F;
-    default:
-        return c;
-    }
 }
 
 int compareCodes(const QByteArray &a, const QByteArray &b)

@@ -37,4 +37,12 @@ public:
     static StoreFiles &system();
 };
 
+// A failed call as the error a program sees: file not found, disk full,
+// permission denied, else a device I/O error.
+[[noreturn]] void failWith(int error);
+
+// A failed call on the file: what stands in the file's place when it is no
+// file, else the error of the call.
+[[noreturn]] void failWith(const std::filesystem::path &file, int error);
+
 } // namespace zandle::libraries

@@ -21,26 +21,6 @@ namespace {
 constexpr std::size_t stampLimit = 64;
 constexpr std::chrono::milliseconds pollInterval{10};
 
-[[noreturn]] void failWith(const std::filesystem::path &file, int error)
-{
-    const FileKind kind = kindAt(file);
-    if (kind != FileKind::Regular && kind != FileKind::Missing && kind != FileKind::Unopenable)
-        throw VbError(err::pathFileAccessError, file.string() + " " + problemOf(file, kind, error));
-    switch (error) {
-    case ENOENT:
-        throw VbError(err::fileNotFound);
-    case ENOSPC:
-    case EDQUOT:
-        throw VbError(err::diskFull);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        throw VbError(err::permissionDenied);
-    default:
-        throw VbError(err::deviceIoError);
-    }
-}
-
 bool cannotBeMade(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS || error == ENOENT;
