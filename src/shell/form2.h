@@ -56,6 +56,11 @@ public:
     // Disables cmdCut and cmdPaste.
     void disableClipButtons();
 
+    // While a tool runs, the toolbox tells assistive technology that it is
+    // busy (the accessible busy state), as its pointer tells the eye.
+    void setToolRunning(bool running);
+    bool toolRunning() const { return m_toolRunning; }
+
     // The panel protocol of a panel button, under the busy pointer: another
     // open panel only gets the focus; the panel's own open panel closes;
     // else it opens.
@@ -110,6 +115,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool m_toolRunning = false;
     void openList(Panel panel);
     void closeList(Panel panel);
     void switchInspector(bool on);

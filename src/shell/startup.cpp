@@ -198,6 +198,21 @@ QLabel *StartUp::inspectorLabel(int number)
 
 void StartUp::toolClicked(ToolboxButton button)
 {
+    // The toolbox shows itself busy from the click to the tool's end; the
+    // toolbox may be gone by then (Exit).
+    struct Busy
+    {
+        QPointer<Form2> toolbox;
+        ~Busy()
+        {
+            if (toolbox)
+                toolbox->setToolRunning(false);
+        }
+    } busy;
+    if (m_form2 && !m_tools.running() && m_tools.isWired(button)) {
+        busy.toolbox = m_form2;
+        m_form2->setToolRunning(true);
+    }
     switch (m_tools.dispatch(button)) {
     case ToolDispatch::Dispatched::Ran:
         return;

@@ -97,6 +97,10 @@ std::optional<QRect> toolboxButtonPlace(const char *controlName)
 
 bool clickToolboxButton(const char *controlName, int mouseButton)
 {
+    // A click while a tool runs is refused, as a user waits for the busy
+    // pointer to go: first the toolbox says it is idle.
+    if (!waitUntil([] { return accessibleTree().busy(toolboxTitle) != true; }, flowBound()))
+        return false;
     return clickAt(toolboxButtonPlace(controlName), mouseButton);
 }
 

@@ -63,8 +63,8 @@ bool clickControl(const QString &window, const QString &control, int mouseButton
 // its accessible name, inside the toolbox.
 std::optional<QRect> toolboxButtonPlace(const char *controlName);
 
-// Clicks a toolbox button as a user does; false when the toolbox shows no
-// button of that control name.
+// Clicks a toolbox button as a user does, once no tool runs; false when a
+// tool runs beyond the bound or the toolbox shows no button of that name.
 bool clickToolboxButton(const char *controlName, int mouseButton = 1);
 
 // How deep the toolbox's buttons are in its accessibility tree: the items

@@ -18,6 +18,7 @@
 
 #include "support/modalanswer.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -351,16 +352,26 @@ private slots:
         m_insertion->setHostCaption(hostTitle);
         Form2 *toolbox = m_startUp->toolbox();
         QWidget *focusMeanwhile = nullptr;
+        bool busyMeanwhile = false;
+        const auto busy = [toolbox] {
+            return QAccessible::queryAccessibleInterface(toolbox)->state().busy;
+        };
+        QVERIFY(!busy());
         m_desktop.whileWaiting = [&] {
             click(toolbox, "cmdTime");
             click(toolbox, "cmdXOR");
             focusMeanwhile = toolbox->focusWidget();
+            busyMeanwhile = busy();
         };
         click(toolbox, "cmdTime");
         QCOMPARE(pastes, 1);
         QCOMPARE(clicks, 0);
         QCOMPARE(m_desktop.window(host).text, QStringLiteral("stamp"));
         QCOMPARE(focusMeanwhile, toolbox->cmdTime);
+        // Busy for assistive technology while the tool waits, and after the
+        // refused clicks still busy; idle once the tool has returned.
+        QVERIFY(busyMeanwhile);
+        QVERIFY(!busy());
         QVERIFY(!m_startUp->tools().running());
         // Once it has returned, every button answers again.
         click(toolbox, "cmdXOR");

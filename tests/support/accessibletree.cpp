@@ -112,6 +112,32 @@ std::optional<QRect> AccessibleTree::extents(const Node &node) const
     return QRect(x, y, width, height);
 }
 
+std::optional<bool> AccessibleTree::busy(const QString &windowName) const
+{
+    if (!isValid())
+        return std::nullopt;
+    constexpr unsigned stateBusy = 3; // ATSPI_STATE_BUSY, a bit of the first word
+    const Node root{QStringLiteral("org.a11y.atspi.Registry"),
+                    QStringLiteral("/org/a11y/atspi/accessible/root")};
+    std::optional<bool> found;
+    for (const Node &program : children(root)) {
+        for (const Node &window : children(program)) {
+            if (name(window) != windowName)
+                continue;
+            const QDBusMessage reply = m_bus.call(
+                QDBusMessage::createMethodCall(window.service, window.path, accessible,
+                                               QStringLiteral("GetState")),
+                QDBus::Block, callTimeoutMs);
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+                continue;
+            const auto words = qdbus_cast<QList<uint>>(reply.arguments().at(0));
+            const bool isBusy = !words.isEmpty() && (words.at(0) >> stateBusy & 1u) != 0;
+            found = found.value_or(false) || isBusy;
+        }
+    }
+    return found;
+}
+
 void AccessibleTree::visitControls(const QString &windowName, const QString &controlName, int depth,
                                    const std::function<bool(const Node &)> &visit) const
 {

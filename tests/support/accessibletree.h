@@ -41,6 +41,10 @@ public:
     // that name (a message box's text among them).
     QStringList namesIn(const QString &windowName) const;
 
+    // Whether a top-level window of that accessible name says it is busy
+    // (the busy state); none when no such window shows.
+    std::optional<bool> busy(const QString &windowName) const;
+
 private:
     struct Node
     {
