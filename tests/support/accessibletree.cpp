@@ -124,10 +124,10 @@ std::optional<bool> AccessibleTree::busy(const QString &windowName) const
         for (const Node &window : children(program)) {
             if (name(window) != windowName)
                 continue;
-            const QDBusMessage reply = m_bus.call(
-                QDBusMessage::createMethodCall(window.service, window.path, accessible,
-                                               QStringLiteral("GetState")),
-                QDBus::Block, callTimeoutMs);
+            const QDBusMessage reply =
+                m_bus.call(QDBusMessage::createMethodCall(window.service, window.path, accessible,
+                                                          QStringLiteral("GetState")),
+                           QDBus::Block, callTimeoutMs);
             if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
                 continue;
             const auto words = qdbus_cast<QList<uint>>(reply.arguments().at(0));
