@@ -107,7 +107,9 @@ struct Host
     QTemporaryDir dir;
     std::unique_ptr<devhost::MainWindow> window;
 
-    Host() : window(std::make_unique<devhost::MainWindow>(loader, dir.filePath("VB.INI").toStdString()))
+    Host()
+        : window(
+              std::make_unique<devhost::MainWindow>(loader, dir.filePath("VB.INI").toStdString()))
     {
         window->show();
     }
@@ -220,7 +222,10 @@ void BM_HostResidentWithLongModule(benchmark::State &state)
         host.waitForFinished();
     }
 }
-BENCHMARK(BM_HostResidentWithLongModule)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HostResidentWithLongModule)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
