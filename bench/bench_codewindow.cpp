@@ -189,7 +189,8 @@ void BM_PasteIntoLongModule(benchmark::State &state)
 BENCHMARK(BM_PasteIntoLongModule)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The resident memory of the host program itself with the long module open
-// in its code window (offscreen, no add-ins): read once it stops growing.
+// in its code window (on the display, else offscreen; no add-ins): read once
+// it stops growing.
 void BM_HostResidentWithLongModule(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -197,7 +198,6 @@ void BM_HostResidentWithLongModule(benchmark::State &state)
     for (auto _ : state) {
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                    QStringLiteral("unix:path=%1/nobus").arg(dir.path()));

@@ -166,6 +166,23 @@ std::optional<QString> AccessibleTree::description(const QString &windowName,
     return text;
 }
 
+std::optional<QString> AccessibleTree::text(const QString &windowName,
+                                            const QString &controlName) const
+{
+    std::optional<QString> text;
+    visitControls(windowName, controlName, 0, [&](const Node &control) {
+        QDBusMessage call = QDBusMessage::createMethodCall(control.service, control.path,
+                                                           QStringLiteral("org.a11y.atspi.Text"),
+                                                           QStringLiteral("GetText"));
+        call << 0 << -1;
+        const QDBusMessage reply = m_bus.call(call, QDBus::Block, callTimeoutMs);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            text = reply.arguments().at(0).toString();
+        return true;
+    });
+    return text;
+}
+
 void AccessibleTree::collectNames(const Node &node, int depth, QStringList &names) const
 {
     if (depth == 0)
