@@ -188,13 +188,14 @@ void BM_PasteIntoLongModule(benchmark::State &state)
 }
 BENCHMARK(BM_PasteIntoLongModule)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The resident memory of the host program itself with the long module open
+// The resident memory of the host program itself with the long module (or a
+// module of one line, for comparison) open
 // in its code window (on the display, else offscreen; no add-ins): read once
 // it stops growing.
 void BM_HostResidentWithLongModule(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString project = writeProject(dir, longModuleLines);
+    const QString project = writeProject(dir, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -223,6 +224,8 @@ void BM_HostResidentWithLongModule(benchmark::State &state)
     }
 }
 BENCHMARK(BM_HostResidentWithLongModule)
+    ->Arg(1)
+    ->Arg(longModuleLines)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

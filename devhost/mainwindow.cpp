@@ -30,6 +30,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 // The host's pictures live in this library; they are there before a window asks for them.
 static void initHostResources()
 {
@@ -37,6 +41,16 @@ static void initHostResources()
 }
 
 namespace devhost {
+
+// Reading a project goes through the files' bytes, their text and their
+// lines; what that left free is given back to the system, so that a long
+// module costs no more than its code window holds.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 QIcon hostIcon()
 {
@@ -411,6 +425,7 @@ bool MainWindow::openProjectFile(const QString &path)
     else if (!components.empty())
         openCodeWindow(*components.front());
     statusBar()->showMessage(tr("Opened %1").arg(m_project->fileName()), 10000);
+    releaseFreedMemory();
     return true;
 }
 
@@ -795,6 +810,7 @@ void MainWindow::replaceProject(const QString &path,
         setProject(std::move(result.project));
         if (!result.warnings.isEmpty())
             statusBar()->showMessage(result.warnings.join(u' '), 10000);
+        releaseFreedMemory();
         done(m_project.get(), {});
     });
 }
