@@ -12,6 +12,7 @@
 #include "twipsgeometry.h"
 #include "platform/metrics.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -87,6 +88,28 @@ QFrame *makeLine(const char *name, QWidget *parent)
     return line;
 }
 
+// The toolbox as a screen reader sees it: a window like any other, busy
+// while a tool runs.
+class ToolboxAccessible : public QAccessibleWidget
+{
+public:
+    explicit ToolboxAccessible(Form2 *toolbox) : QAccessibleWidget(toolbox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.busy = static_cast<const Form2 *>(widget())->isBusy();
+        return state;
+    }
+};
+
+QAccessibleInterface *toolboxAccessible(const QString &, QObject *object)
+{
+    if (auto *toolbox = qobject_cast<Form2 *>(object))
+        return new ToolboxAccessible(toolbox);
+    return nullptr;
+}
+
 } // namespace
 
 Form2::Form2(PanelFlags &flags, const Settings &settings, QWidget *parent)
@@ -98,6 +121,11 @@ Form2::Form2(PanelFlags &flags, const Settings &settings, QWidget *parent)
       List4(makeList("List4", "Data structures", this)), Line1(makeLine("Line1", this)),
       Line2(makeLine("Line2", this)), Tips1(new Tips(this)), m_flags(flags), m_settings(settings)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(toolboxAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("The Zandle"));
     setAccessibleName(windowTitle());
@@ -261,6 +289,17 @@ void Form2::disableClipButtons()
 {
     cmdCut->setEnabled(false);
     cmdPaste->setEnabled(false);
+}
+
+void Form2::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 ToolboxMetrics Form2::metrics() const

@@ -56,6 +56,11 @@ public:
     // Disables cmdCut and cmdPaste.
     void disableClipButtons();
 
+    // A tool is running: a click on a button now runs nothing, and screen
+    // readers are told that the toolbox is busy.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
     // The panel protocol of a panel button, under the busy pointer: another
     // open panel only gets the focus; the panel's own open panel closes;
     // else it opens.
@@ -129,6 +134,7 @@ private:
     std::array<QLabel *, 18> m_labels{};
     QRectF m_windowTwips;
     std::unique_ptr<Form1> m_form1;
+    bool m_busy = false;
 };
 
 } // namespace zandle::shell

@@ -198,7 +198,15 @@ QLabel *StartUp::inspectorLabel(int number)
 
 void StartUp::toolClicked(ToolboxButton button)
 {
-    switch (m_tools.dispatch(button)) {
+    // The toolbox is busy while the tool runs, for screen readers to say.
+    const bool starts = !m_tools.running() && m_tools.isWired(button);
+    QPointer<Form2> toolbox = m_form2;
+    if (starts && toolbox)
+        toolbox->setBusy(true);
+    const ToolDispatch::Dispatched dispatched = m_tools.dispatch(button);
+    if (starts && toolbox)
+        toolbox->setBusy(false);
+    switch (dispatched) {
     case ToolDispatch::Dispatched::Ran:
         return;
     case ToolDispatch::Dispatched::Refused:

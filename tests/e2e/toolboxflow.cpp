@@ -30,6 +30,11 @@ QString toolboxWindow()
     return {};
 }
 
+bool toolboxIdle()
+{
+    return !accessibleTree().busy(toolboxTitle);
+}
+
 QString splashWindow()
 {
     for (const QString &window : windowsTitled(toolboxTitle)) {

@@ -18,6 +18,7 @@
 
 #include "support/modalanswer.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -351,16 +352,25 @@ private slots:
         m_insertion->setHostCaption(hostTitle);
         Form2 *toolbox = m_startUp->toolbox();
         QWidget *focusMeanwhile = nullptr;
+        // A screen reader hears that the toolbox is busy while the tool runs.
+        const auto saysBusy = [toolbox] {
+            return QAccessible::queryAccessibleInterface(toolbox)->state().busy;
+        };
+        bool busyMeanwhile = false;
         m_desktop.whileWaiting = [&] {
+            busyMeanwhile = saysBusy();
             click(toolbox, "cmdTime");
             click(toolbox, "cmdXOR");
             focusMeanwhile = toolbox->focusWidget();
         };
+        QVERIFY(!saysBusy());
         click(toolbox, "cmdTime");
         QCOMPARE(pastes, 1);
         QCOMPARE(clicks, 0);
         QCOMPARE(m_desktop.window(host).text, QStringLiteral("stamp"));
         QCOMPARE(focusMeanwhile, toolbox->cmdTime);
+        QVERIFY(busyMeanwhile);
+        QVERIFY(!saysBusy());
         QVERIFY(!m_startUp->tools().running());
         // Once it has returned, every button answers again.
         click(toolbox, "cmdXOR");

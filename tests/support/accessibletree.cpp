@@ -115,18 +115,10 @@ std::optional<QRect> AccessibleTree::extents(const Node &node) const
 void AccessibleTree::visitControls(const QString &windowName, const QString &controlName, int depth,
                                    const std::function<bool(const Node &)> &visit) const
 {
-    if (!isValid())
-        return;
-    const Node root{QStringLiteral("org.a11y.atspi.Registry"),
-                    QStringLiteral("/org/a11y/atspi/accessible/root")};
-    for (const Node &program : children(root)) {
-        for (const Node &window : children(program)) {
-            if (name(window) != windowName)
-                continue;
-            if (const auto control = findBelow(window, controlName, depth > 0 ? depth : deepest)) {
-                if (visit(*control))
-                    return;
-            }
+    for (const Node &window : windows(windowName)) {
+        if (const auto control = findBelow(window, controlName, depth > 0 ? depth : deepest)) {
+            if (visit(*control))
+                return;
         }
     }
 }
@@ -196,17 +188,40 @@ void AccessibleTree::collectNames(const Node &node, int depth, QStringList &name
 QStringList AccessibleTree::namesIn(const QString &windowName) const
 {
     QStringList names;
+    for (const Node &window : windows(windowName))
+        collectNames(window, deepest, names);
+    return names;
+}
+
+std::vector<AccessibleTree::Node> AccessibleTree::windows(const QString &windowName) const
+{
+    std::vector<Node> found;
     if (!isValid())
-        return names;
+        return found;
     const Node root{QStringLiteral("org.a11y.atspi.Registry"),
                     QStringLiteral("/org/a11y/atspi/accessible/root")};
     for (const Node &program : children(root)) {
         for (const Node &window : children(program)) {
             if (name(window) == windowName)
-                collectNames(window, deepest, names);
+                found.push_back(window);
         }
     }
-    return names;
+    return found;
+}
+
+bool AccessibleTree::busy(const QString &windowName) const
+{
+    // The states are bits of two 32-bit words; this is the busy one.
+    constexpr unsigned busyState = 3;
+    for (const Node &window : windows(windowName)) {
+        const QDBusMessage call = QDBusMessage::createMethodCall(
+            window.service, window.path, accessible, QStringLiteral("GetState"));
+        const QDBusReply<QList<uint>> states = m_bus.call(call, QDBus::Block, callTimeoutMs);
+        if (states.isValid() && !states.value().isEmpty() &&
+            (states.value().front() & (1u << busyState)) != 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace zandle::testing

@@ -46,6 +46,10 @@ public:
     // that name (a message box's text among them).
     QStringList namesIn(const QString &windowName) const;
 
+    // Whether a top-level window of that accessible name says it is busy
+    // (and cannot respond now); false when none does or none shows.
+    bool busy(const QString &windowName) const;
+
 private:
     struct Node
     {
@@ -53,6 +57,8 @@ private:
         QString path;
     };
     std::vector<Node> children(const Node &node) const;
+    // The top-level windows of that accessible name, of every program.
+    std::vector<Node> windows(const QString &windowName) const;
     QString name(const Node &node) const;
     QString property(const Node &node, const QString &property) const;
     void collectNames(const Node &node, int depth, QStringList &names) const;
