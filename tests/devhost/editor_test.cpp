@@ -309,6 +309,9 @@ private slots:
         QTest::addRow("enter_keeps_eight") << "        x = 1"
                                            << "\ny"
                                            << "        x = 1\n        y";
+        QTest::addRow("shift_enter_keeps_four") << "    If a Then"
+                                                << "\rb"
+                                                << "    If a Then\n    b";
         QTest::addRow("enter_after_none") << "Sub A()"
                                           << "\nEnd Sub"
                                           << "Sub A()\nEnd Sub";
@@ -336,6 +339,8 @@ private slots:
         for (const QChar c : typed) {
             if (c == u'\n')
                 QTest::keyClick(editor(), Qt::Key_Return);
+            else if (c == u'\r')
+                QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
             else if (c == u'\t')
                 QTest::keyClick(editor(), Qt::Key_Tab);
             else
