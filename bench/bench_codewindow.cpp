@@ -188,10 +188,9 @@ void BM_PasteIntoLongModule(benchmark::State &state)
 }
 BENCHMARK(BM_PasteIntoLongModule)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The resident memory of the host program itself with the long module (or a
-// module of one line, for comparison) open
-// in its code window (on the display, else offscreen; no add-ins): read once
-// it stops growing.
+// The resident memory of the host program itself with the long module (or,
+// for comparison, a module of one line) open in its code window (on the
+// display, else offscreen; no add-ins): read once it stops growing.
 void BM_HostResidentWithLongModule(benchmark::State &state)
 {
     QTemporaryDir dir;
