@@ -113,6 +113,16 @@ struct Host
     {
         window->show();
     }
+
+    // The long module's project opened in the window; false, and the
+    // benchmark skipped, when it does not open.
+    bool openLongModule(benchmark::State &state)
+    {
+        if (window->openProjectFile(writeProject(dir, longModuleLines)) && window->activeEditor())
+            return true;
+        state.SkipWithError("the project did not open");
+        return false;
+    }
 };
 
 void BM_OpenLongModule(benchmark::State &state)
@@ -134,11 +144,8 @@ BENCHMARK(BM_OpenLongModule)->Iterations(3)->Unit(benchmark::kMillisecond)->UseR
 void BM_ScrollLongModule(benchmark::State &state)
 {
     Host host;
-    if (!host.window->openProjectFile(writeProject(host.dir, longModuleLines)) ||
-        !host.window->activeEditor()) {
-        state.SkipWithError("the project did not open");
+    if (!host.openLongModule(state))
         return;
-    }
     auto *area = qobject_cast<QAbstractScrollArea *>(host.window->activeEditor());
     QScrollBar *bar = area->verticalScrollBar();
     draw(area);
@@ -160,11 +167,8 @@ BENCHMARK(BM_ScrollLongModule)->Iterations(200)->Unit(benchmark::kMicrosecond)->
 void BM_PasteIntoLongModule(benchmark::State &state)
 {
     Host host;
-    if (!host.window->openProjectFile(writeProject(host.dir, longModuleLines)) ||
-        !host.window->activeEditor()) {
-        state.SkipWithError("the project did not open");
+    if (!host.openLongModule(state))
         return;
-    }
     devhost::Component &module = host.window->activeEditor()->component();
     QString paste;
     for (int i = 0; paste.size() < 100 * 1024; i += 8)

@@ -11,7 +11,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace devhost {
+
+namespace {
+
+// A control of the dialog with its object name, by which tests find it.
+template <typename Control, typename... Args> Control *named(const char *name, Args &&...args)
+{
+    auto *control = new Control(std::forward<Args>(args)...);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+} // namespace
 
 FindDialog::FindDialog(std::function<CodeEditor *()> editor, QWidget *parent)
     : QDialog(parent), m_editor(std::move(editor))
@@ -20,30 +34,21 @@ FindDialog::FindDialog(std::function<CodeEditor *()> editor, QWidget *parent)
     setModal(false);
 
     auto *lblFind = new QLabel(tr("Fi&nd what:"), this);
-    txtFind = new QLineEdit(this);
-    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind = named<QLineEdit>("txtFind", this);
     lblFind->setBuddy(txtFind);
     lblReplace = new QLabel(tr("Re&place with:"), this);
-    txtReplace = new QLineEdit(this);
-    txtReplace->setObjectName(QStringLiteral("txtReplace"));
+    txtReplace = named<QLineEdit>("txtReplace", this);
     lblReplace->setBuddy(txtReplace);
-    chkMatchCase = new QCheckBox(tr("Match &case"), this);
-    chkMatchCase->setObjectName(QStringLiteral("chkMatchCase"));
-    chkWholeWord = new QCheckBox(tr("Find &whole word only"), this);
-    chkWholeWord->setObjectName(QStringLiteral("chkWholeWord"));
-    lblResult = new QLabel(this);
-    lblResult->setObjectName(QStringLiteral("lblResult"));
+    chkMatchCase = named<QCheckBox>("chkMatchCase", tr("Match &case"), this);
+    chkWholeWord = named<QCheckBox>("chkWholeWord", tr("Find &whole word only"), this);
+    lblResult = named<QLabel>("lblResult", this);
     lblResult->setWordWrap(true);
 
-    cmdFindNext = new QPushButton(tr("&Find Next"), this);
-    cmdFindNext->setObjectName(QStringLiteral("cmdFindNext"));
+    cmdFindNext = named<QPushButton>("cmdFindNext", tr("&Find Next"), this);
     cmdFindNext->setDefault(true);
-    cmdReplace = new QPushButton(tr("&Replace"), this);
-    cmdReplace->setObjectName(QStringLiteral("cmdReplace"));
-    cmdReplaceAll = new QPushButton(tr("Replace &All"), this);
-    cmdReplaceAll->setObjectName(QStringLiteral("cmdReplaceAll"));
-    cmdClose = new QPushButton(tr("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdReplace = named<QPushButton>("cmdReplace", tr("&Replace"), this);
+    cmdReplaceAll = named<QPushButton>("cmdReplaceAll", tr("Replace &All"), this);
+    cmdClose = named<QPushButton>("cmdClose", tr("Close"), this);
 
     auto *fields = new QGridLayout;
     fields->addWidget(lblFind, 0, 0);
@@ -68,16 +73,16 @@ FindDialog::FindDialog(std::function<CodeEditor *()> editor, QWidget *parent)
     connect(cmdReplace, &QPushButton::clicked, this, &FindDialog::replaceOne);
     connect(cmdReplaceAll, &QPushButton::clicked, this, &FindDialog::replaceEverywhere);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
-    connect(txtFind, &QLineEdit::textChanged, this, [this](const QString &text) {
+    // Nothing to look for, nothing to do.
+    const auto enableButtons = [this](const QString &text) {
+        for (QPushButton *button : {cmdFindNext, cmdReplace, cmdReplaceAll})
+            button->setEnabled(!text.isEmpty());
+    };
+    connect(txtFind, &QLineEdit::textChanged, this, [this, enableButtons](const QString &text) {
         lblResult->clear();
-        const bool any = !text.isEmpty();
-        cmdFindNext->setEnabled(any);
-        cmdReplace->setEnabled(any);
-        cmdReplaceAll->setEnabled(any);
+        enableButtons(text);
     });
-    cmdFindNext->setEnabled(false);
-    cmdReplace->setEnabled(false);
-    cmdReplaceAll->setEnabled(false);
+    enableButtons(txtFind->text());
 }
 
 void FindDialog::showFor(bool replacing, const QString &initial)

@@ -213,18 +213,17 @@ void MainWindow::buildMenus()
     connect(mnuFileAddForm, &QAction::triggered, this, [this] { m_project->addForm(); });
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
-    connect(mnuEditUndo, &QAction::triggered, this,
-            [this] { edit([](CodeEditor &e) { e.undo(); }, true); });
-    connect(mnuEditRedo, &QAction::triggered, this,
-            [this] { edit([](CodeEditor &e) { e.redo(); }, true); });
-    connect(mnuEditCut, &QAction::triggered, this,
-            [this] { edit([](CodeEditor &e) { e.cut(); }, true); });
-    connect(mnuEditCopy, &QAction::triggered, this,
-            [this] { edit([](CodeEditor &e) { e.copy(); }, true); });
-    connect(mnuEditPaste, &QAction::triggered, this,
-            [this] { edit([](CodeEditor &e) { e.paste(); }, true); });
-    connect(mnuEditSelectAll, &QAction::triggered, this,
-            [this] { edit([](CodeEditor &e) { e.selectAll(); }, true); });
+    using EditCommand = void (*)(CodeEditor &);
+    const std::pair<QAction *, EditCommand> editCommands[] = {
+        {mnuEditUndo, [](CodeEditor &e) { e.undo(); }},
+        {mnuEditRedo, [](CodeEditor &e) { e.redo(); }},
+        {mnuEditCut, [](CodeEditor &e) { e.cut(); }},
+        {mnuEditCopy, [](CodeEditor &e) { e.copy(); }},
+        {mnuEditPaste, [](CodeEditor &e) { e.paste(); }},
+        {mnuEditSelectAll, [](CodeEditor &e) { e.selectAll(); }},
+    };
+    for (const auto &[action, command] : editCommands)
+        connect(action, &QAction::triggered, this, [this, command] { edit(command, true); });
     connect(mnuEditFind, &QAction::triggered, this, [this] { showFind(false); });
     connect(mnuEditReplace, &QAction::triggered, this, [this] { showFind(true); });
     connect(mnuEditFindNext, &QAction::triggered, this, &MainWindow::findNext);

@@ -103,6 +103,16 @@ private:
             zandle::testing::waitBoundMs);
         return box;
     }
+    // Saves a new project whose module holds that code at each path in
+    // turn; the last one stays open.
+    void saveProjects(const std::vector<std::pair<QString, QString>> &projects)
+    {
+        for (const auto &[path, code] : projects) {
+            m_window->newProject();
+            module().setCode(code);
+            QVERIFY(m_window->saveProject(path, projectfile::SaveMode::SaveAs).error.isEmpty());
+        }
+    }
     void makeWindow()
     {
         m_window = std::make_unique<MainWindow>(*m_loader, ini().toStdString());
@@ -488,11 +498,10 @@ private slots:
         QTemporaryDir dir;
         const QString first = dir.filePath(QStringLiteral("First.vbp"));
         const QString second = dir.filePath(QStringLiteral("Second.vbp"));
-        module().setCode(QStringLiteral("' first\n"));
-        QVERIFY(m_window->saveProject(first, projectfile::SaveMode::SaveAs).error.isEmpty());
-        m_window->newProject();
-        module().setCode(QStringLiteral("' second\n"));
-        QVERIFY(m_window->saveProject(second, projectfile::SaveMode::SaveAs).error.isEmpty());
+        saveProjects(
+            {{first, QStringLiteral("' first\n")}, {second, QStringLiteral("' second\n")}});
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_window->recentProjects(), (QStringList{second, first}));
         // In the host's own settings file, not in VB.INI; a new window finds them there.
         QVERIFY(QFileInfo(m_window->settingsFile()).fileName() != QStringLiteral("VB.INI"));
@@ -544,11 +553,9 @@ private slots:
         QTemporaryDir otherDir;
         const QString other = otherDir.filePath(QStringLiteral("Other.vbp"));
         const QString mine = dir.filePath(QStringLiteral("Mine.vbp"));
-        module().setCode(QStringLiteral("' other\n"));
-        QVERIFY(m_window->saveProject(other, projectfile::SaveMode::SaveAs).error.isEmpty());
-        m_window->newProject();
-        module().setCode(QStringLiteral("' saved\n"));
-        QVERIFY(m_window->saveProject(mine, projectfile::SaveMode::SaveAs).error.isEmpty());
+        saveProjects({{other, QStringLiteral("' other\n")}, {mine, QStringLiteral("' saved\n")}});
+        if (QTest::currentTestFailed())
+            return;
         const QString moduleFile = dir.filePath(QStringLiteral("Module1.bas"));
         module().setCode(QStringLiteral("' saved\n' and edited\n"));
         QVERIFY(m_window->activeProject()->isModified());
