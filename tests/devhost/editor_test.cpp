@@ -158,21 +158,28 @@ private slots:
             return editor()->styleAt(found);
         };
         // Keywords in any case, both kinds of comment, strings, numbers and operators.
-        QCOMPARE(at(QStringLiteral("Option")), int(CodeEditor::Keyword));
-        QCOMPARE(at(QStringLiteral("ByVal")), int(CodeEditor::Keyword));
-        QCOMPARE(at(QStringLiteral("Dim")), int(CodeEditor::Keyword));
-        QCOMPARE(at(QStringLiteral("String")), int(CodeEditor::Keyword));
-        QCOMPARE(at(QStringLiteral("' The")), int(CodeEditor::Comment));
-        QCOMPARE(at(QStringLiteral("greeting")), int(CodeEditor::Comment));
-        QCOMPARE(at(QStringLiteral("REM")), int(CodeEditor::Comment));
-        QCOMPARE(at(QStringLiteral("count down")), int(CodeEditor::Comment));
-        QCOMPARE(at(QStringLiteral("\"Hello")), int(CodeEditor::String));
-        QCOMPARE(at(QStringLiteral("world")), int(CodeEditor::String));
-        QCOMPARE(at(QStringLiteral("10")), int(CodeEditor::Number));
-        QCOMPARE(at(QStringLiteral(">")), int(CodeEditor::Operator));
-        QCOMPARE(at(QStringLiteral("&")), int(CodeEditor::Operator));
-        QCOMPARE(at(QStringLiteral("text"), 1), int(CodeEditor::Identifier));
-        QCOMPARE(at(QStringLiteral("Greet")), int(CodeEditor::Identifier));
+        struct Case
+        {
+            const char *text;
+            int nth;
+            CodeEditor::Style style;
+        };
+        const Case cases[] = {
+            {"Option", 0, CodeEditor::Keyword},   {"ByVal", 0, CodeEditor::Keyword},
+            {"Dim", 0, CodeEditor::Keyword},      {"String", 0, CodeEditor::Keyword},
+            {"' The", 0, CodeEditor::Comment},    {"greeting", 0, CodeEditor::Comment},
+            {"REM", 0, CodeEditor::Comment},      {"count down", 0, CodeEditor::Comment},
+            {"\"Hello", 0, CodeEditor::String},   {"world", 0, CodeEditor::String},
+            {"10", 0, CodeEditor::Number},        {">", 0, CodeEditor::Operator},
+            {"&", 0, CodeEditor::Operator},       {"text", 1, CodeEditor::Identifier},
+            {"Greet", 0, CodeEditor::Identifier},
+        };
+        for (const auto &[text, nth, style] : cases) {
+            const int found = at(QString::fromLatin1(text), nth);
+            QVERIFY2(
+                found == style,
+                qPrintable(QStringLiteral("%1: style %2, not %3").arg(text).arg(found).arg(style)));
+        }
 
         // Each kind has its own colour, and every one reads well on the ground.
         const int kinds[] = {CodeEditor::Keyword, CodeEditor::String,   CodeEditor::Comment,
