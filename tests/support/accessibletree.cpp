@@ -115,10 +115,18 @@ std::optional<QRect> AccessibleTree::extents(const Node &node) const
 void AccessibleTree::visitControls(const QString &windowName, const QString &controlName, int depth,
                                    const std::function<bool(const Node &)> &visit) const
 {
-    for (const Node &window : windows(windowName)) {
-        if (const auto control = findBelow(window, controlName, depth > 0 ? depth : deepest)) {
-            if (visit(*control))
-                return;
+    if (!isValid())
+        return;
+    const Node root{QStringLiteral("org.a11y.atspi.Registry"),
+                    QStringLiteral("/org/a11y/atspi/accessible/root")};
+    for (const Node &program : children(root)) {
+        for (const Node &window : children(program)) {
+            if (name(window) != windowName)
+                continue;
+            if (const auto control = findBelow(window, controlName, depth > 0 ? depth : deepest)) {
+                if (visit(*control))
+                    return;
+            }
         }
     }
 }
@@ -188,38 +196,44 @@ void AccessibleTree::collectNames(const Node &node, int depth, QStringList &name
 QStringList AccessibleTree::namesIn(const QString &windowName) const
 {
     QStringList names;
-    for (const Node &window : windows(windowName))
-        collectNames(window, deepest, names);
-    return names;
-}
-
-std::vector<AccessibleTree::Node> AccessibleTree::windows(const QString &windowName) const
-{
-    std::vector<Node> found;
     if (!isValid())
-        return found;
+        return names;
     const Node root{QStringLiteral("org.a11y.atspi.Registry"),
                     QStringLiteral("/org/a11y/atspi/accessible/root")};
     for (const Node &program : children(root)) {
         for (const Node &window : children(program)) {
             if (name(window) == windowName)
-                found.push_back(window);
+                collectNames(window, deepest, names);
         }
     }
-    return found;
+    return names;
 }
 
 bool AccessibleTree::busy(const QString &windowName) const
 {
+    if (!isValid())
+        return false;
     // The states are bits of two 32-bit words; this is the busy one.
     constexpr unsigned busyState = 3;
-    for (const Node &window : windows(windowName)) {
-        const QDBusMessage call = QDBusMessage::createMethodCall(
-            window.service, window.path, accessible, QStringLiteral("GetState"));
-        const QDBusReply<QList<uint>> states = m_bus.call(call, QDBus::Block, callTimeoutMs);
-        if (states.isValid() && !states.value().isEmpty() &&
-            (states.value().front() & (1u << busyState)) != 0)
-            return true;
+    const Node root{QStringLiteral("org.a11y.atspi.Registry"),
+                    QStringLiteral("/org/a11y/atspi/accessible/root")};
+    // Only the first program that shows such windows is asked, as find()
+    // asks no program after the one where it found the control.
+    for (const Node &program : children(root)) {
+        bool shows = false;
+        for (const Node &window : children(program)) {
+            if (name(window) != windowName)
+                continue;
+            shows = true;
+            const QDBusMessage call = QDBusMessage::createMethodCall(
+                window.service, window.path, accessible, QStringLiteral("GetState"));
+            const QDBusReply<QList<uint>> states = m_bus.call(call, QDBus::Block, callTimeoutMs);
+            if (states.isValid() && !states.value().isEmpty() &&
+                (states.value().front() & (1u << busyState)) != 0)
+                return true;
+        }
+        if (shows)
+            return false;
     }
     return false;
 }

@@ -47,7 +47,8 @@ public:
     QStringList namesIn(const QString &windowName) const;
 
     // Whether a top-level window of that accessible name says it is busy
-    // (and cannot respond now); false when none does or none shows.
+    // (and cannot respond now), in the first program that shows one; false
+    // when none does or none shows.
     bool busy(const QString &windowName) const;
 
 private:
@@ -57,8 +58,6 @@ private:
         QString path;
     };
     std::vector<Node> children(const Node &node) const;
-    // The top-level windows of that accessible name, of every program.
-    std::vector<Node> windows(const QString &windowName) const;
     QString name(const Node &node) const;
     QString property(const Node &node, const QString &property) const;
     void collectNames(const Node &node, int depth, QStringList &names) const;
