@@ -230,7 +230,7 @@ private slots:
     {
         module().setCode(QStringLiteral("Dim a\nA = a + 1\nCall Area(a)\n"));
         module().setSelection(0, 0);
-        m_window->mnuEditFind->trigger();
+        QTest::keyClick(editor(), Qt::Key_F, Qt::ControlModifier);
         FindDialog *dialog = m_window->findDialog();
         QVERIFY(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), zandle::testing::waitBoundMs);
@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(module().selectionStart(), starts[0]);
         QCOMPARE(module().selectionLength(), 1);
         for (qsizetype i = 1; i < starts.size(); ++i) {
-            m_window->mnuEditFindNext->trigger(); // F3
+            QTest::keyClick(editor(), Qt::Key_F3);
             QCOMPARE(module().selectionStart(), starts[i]);
         }
         QCOMPARE(QApplication::focusWidget(), editor());
@@ -263,7 +263,7 @@ private slots:
         const QString code = QStringLiteral("x = 1\nX = x + 1 ' x\nmax = x\n");
         module().setCode(code);
         module().setSelection(0, 0);
-        m_window->mnuEditReplace->trigger();
+        QTest::keyClick(editor(), Qt::Key_H, Qt::ControlModifier);
         FindDialog *dialog = m_window->findDialog();
         QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isVisible(), zandle::testing::waitBoundMs);
         QVERIFY(dialog->txtReplace->isVisible());
@@ -294,7 +294,7 @@ private slots:
             code += QStringLiteral("Line%1 = %1\n").arg(i);
         module().setCode(code);
         module().setSelection(0, 0);
-        m_window->mnuEditGoToLine->trigger();
+        QTest::keyClick(editor(), Qt::Key_G, Qt::ControlModifier);
         QInputDialog *dialog = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             (dialog = m_window->findChild<QInputDialog *>(QStringLiteral("dlgGoToLine"))) &&
