@@ -1,6 +1,7 @@
 // Modules and forms: code, selection, renaming and the form's controls.
 #include "component.h"
 
+#include "devhost/linebreaks.h"
 #include "devhost/properties.h"
 
 #include "core/ansi.h"
@@ -75,6 +76,12 @@ void Component::setName(const QString &name)
 
 void Component::setCode(const QString &lfText)
 {
+    if (m_store) {
+        // The store tells of the change through storeCodeEdited().
+        if (lfText != m_store->code())
+            m_store->replaceCode(lfText);
+        return;
+    }
     if (lfText == m_code)
         return;
     m_code = lfText;
@@ -83,8 +90,48 @@ void Component::setCode(const QString &lfText)
     emit codeChanged();
 }
 
+void Component::storeCodeEdited()
+{
+    setDirty(true);
+    emit codeChanged();
+}
+
+void Component::attachStore(CodeStore *store)
+{
+    m_store = store;
+    m_code = QString();
+}
+
+void Component::detachStore()
+{
+    if (!m_store)
+        return;
+    m_code = m_store->code();
+    m_selectionStart = m_store->codeSelectionStart();
+    m_selectionLength = m_store->codeSelectionLength();
+    m_store = nullptr;
+}
+
+qsizetype Component::crLfOffset(qsizetype position) const
+{
+    return m_store ? m_store->crLfOffset(position) : text::crLfOffset(m_code, position);
+}
+
+qsizetype Component::lfPosition(qsizetype crLfOffset) const
+{
+    return m_store ? m_store->lfPosition(crLfOffset) : text::lfPosition(m_code, crLfOffset);
+}
+
 void Component::setSelection(int start, int length)
 {
+    if (m_store) {
+        const auto size = static_cast<int>(m_store->codeSize());
+        start = std::clamp(start, 0, size);
+        length = std::clamp(length, 0, size - start);
+        if (start != m_store->codeSelectionStart() || length != m_store->codeSelectionLength())
+            m_store->selectCode(start, length);
+        return;
+    }
     const auto size = static_cast<int>(m_code.size());
     start = std::clamp(start, 0, size);
     length = std::clamp(length, 0, size - start);

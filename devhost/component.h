@@ -17,8 +17,27 @@
 
 namespace devhost {
 
+// Where a component's code lives while its code window is open: the window's
+// editor. Positions count UTF-16 code units of the text with LF line ends.
+class CodeStore
+{
+public:
+    virtual ~CodeStore() = default;
+    virtual QString code() const = 0;
+    // Replaces the whole text as one step that Undo takes back.
+    virtual void replaceCode(const QString &lfText) = 0;
+    virtual qsizetype codeSize() const = 0;
+    virtual int codeSelectionStart() const = 0;
+    virtual int codeSelectionLength() const = 0;
+    virtual void selectCode(int start, int length) = 0;
+    // A position of the LF text in the text's CR LF form, and back (see linebreaks.h).
+    virtual qsizetype crLfOffset(qsizetype position) const = 0;
+    virtual qsizetype lfPosition(qsizetype crLfOffset) const = 0;
+};
+
 // A code module or a form. It holds the code with LF line ends, the
-// selection of its code window, the parts of its file it keeps as they were
+// selection of its code window (both kept by the window's editor while it is
+// open, so that there is one copy of the text), the parts of its file it keeps as they were
 // read (the lines before a form's Begin line, the Attribute lines), and a
 // form's design. Reading and writing files is left to componentfile.h; the
 // windows follow its signals.
@@ -55,13 +74,33 @@ public:
     const QString &fileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
 
-    const QString &code() const { return m_code; }
+    QString code() const { return m_store ? m_store->code() : m_code; }
     void setCode(const QString &lfText);
 
-    int selectionStart() const { return m_selectionStart; }
-    int selectionLength() const { return m_selectionLength; }
+    int selectionStart() const
+    {
+        return m_store ? m_store->codeSelectionStart() : m_selectionStart;
+    }
+    int selectionLength() const
+    {
+        return m_store ? m_store->codeSelectionLength() : m_selectionLength;
+    }
     // Keeps the selection inside the code.
     void setSelection(int start, int length);
+
+    // A position of the code counted with every line break as CR LF, and back;
+    // an offset between the CR and the LF of a pair is the line break's position.
+    qsizetype crLfOffset(qsizetype position) const;
+    qsizetype lfPosition(qsizetype crLfOffset) const;
+
+    // The editor of an open code window takes the code and the selection
+    // over (this component then holds no copy) and tells of its changes;
+    // when it lets go, they come back here.
+    CodeStore *codeStore() const { return m_store; }
+    void attachStore(CodeStore *store);
+    void detachStore();
+    void storeCodeEdited();
+    void storeSelectionMoved() { emit selectionChanged(); }
 
     const QStringList &headerLines() const { return m_headerLines; }
     void setHeaderLines(const QStringList &lines) { m_headerLines = lines; }
@@ -120,6 +159,7 @@ private:
     QString m_name;
     QString m_fileName;
     QString m_code;
+    CodeStore *m_store = nullptr;
     int m_selectionStart = 0;
     int m_selectionLength = 0;
     QStringList m_headerLines;

@@ -64,6 +64,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     nameApplication();
+    QApplication::setWindowIcon(devhost::hostIcon());
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;

@@ -3,6 +3,7 @@
 
 #include "devhost/addinmanagerdialog.h"
 #include "devhost/codeeditor.h"
+#include "devhost/finddialog.h"
 #include "devhost/formview.h"
 
 #include <QAction>
@@ -12,12 +13,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -26,11 +30,39 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+// The host's pictures live in this library; they are there before a window asks for them.
+static void initHostResources()
+{
+    Q_INIT_RESOURCE(devhost);
+}
+
 namespace devhost {
+
+// Reading a project goes through the files' bytes, their text and their
+// lines; what that left free is given back to the system, so that a long
+// module costs no more than its code window holds.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+QIcon hostIcon()
+{
+    initHostResources();
+    return QIcon(QStringLiteral(":/devhost/devhost.svg"));
+}
 
 namespace {
 
 constexpr int shutdownGraceMs = 3000;
+constexpr int recentProjectsKept = 8;
+const QString recentKey = QStringLiteral("Projects/Recent");
 
 QAction *menuAction(QMenu *menu, const char *name, const QString &text,
                     const QList<QKeySequence> &keys = {})
@@ -44,9 +76,13 @@ QAction *menuAction(QMenu *menu, const char *name, const QString &text,
 } // namespace
 
 MainWindow::MainWindow(AddInLoader &loader, std::filesystem::path vbIni, QWidget *parent)
-    : QMainWindow(parent), m_loader(loader), m_addIns(&loader, std::move(vbIni))
+    : QMainWindow(parent), m_loader(loader),
+      // The host's settings beside VB.INI, in a file of its own.
+      m_settingsFile(QString::fromStdString((vbIni.parent_path() / "devhost.conf").string())),
+      m_addIns(&loader, std::move(vbIni))
 {
     setObjectName(QStringLiteral("MainWindow"));
+    setWindowIcon(hostIcon());
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setAccessibleName(tr("Windows"));
@@ -116,6 +152,8 @@ void MainWindow::buildMenus()
     mnuFileOpen = menuAction(mnuFile, "mnuFileOpen", tr("&Open Project..."), {QKeySequence::Open});
     mnuFileSave = menuAction(mnuFile, "mnuFileSave", tr("&Save Project"), {QKeySequence::Save});
     mnuFileSaveAs = menuAction(mnuFile, "mnuFileSaveAs", tr("Save Project &As..."));
+    mnuFileRecent = mnuFile->addMenu(tr("&Recent Projects"));
+    mnuFileRecent->setObjectName(QStringLiteral("mnuFileRecent"));
     mnuFile->addSeparator();
     mnuFileAddModule = menuAction(mnuFile, "mnuFileAddModule", tr("Add &Module"));
     mnuFileAddForm = menuAction(mnuFile, "mnuFileAddForm", tr("Add &Form"));
@@ -135,6 +173,15 @@ void MainWindow::buildMenus()
     mnuEdit->addSeparator();
     mnuEditSelectAll =
         menuAction(mnuEdit, "mnuEditSelectAll", tr("Select &All"), {QKeySequence::SelectAll});
+    mnuEdit->addSeparator();
+    mnuEditFind =
+        menuAction(mnuEdit, "mnuEditFind", tr("&Find..."), {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    mnuEditFindNext =
+        menuAction(mnuEdit, "mnuEditFindNext", tr("Find &Next"), {QKeySequence(Qt::Key_F3)});
+    mnuEditReplace = menuAction(mnuEdit, "mnuEditReplace", tr("R&eplace..."),
+                                {QKeySequence(Qt::CTRL | Qt::Key_H)});
+    mnuEditGoToLine = menuAction(mnuEdit, "mnuEditGoToLine", tr("&Go to Line..."),
+                                 {QKeySequence(Qt::CTRL | Qt::Key_G)});
 
     mnuView = menuBar()->addMenu(tr("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
@@ -166,14 +213,23 @@ void MainWindow::buildMenus()
     connect(mnuFileAddForm, &QAction::triggered, this, [this] { m_project->addForm(); });
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
-    connect(mnuEditUndo, &QAction::triggered, this, [this] { edit(&QPlainTextEdit::undo, true); });
-    connect(mnuEditRedo, &QAction::triggered, this, [this] { edit(&QPlainTextEdit::redo, true); });
-    connect(mnuEditCut, &QAction::triggered, this, [this] { edit(&QPlainTextEdit::cut, true); });
-    connect(mnuEditCopy, &QAction::triggered, this, [this] { edit(&QPlainTextEdit::copy, true); });
-    connect(mnuEditPaste, &QAction::triggered, this,
-            [this] { edit(&QPlainTextEdit::paste, true); });
-    connect(mnuEditSelectAll, &QAction::triggered, this,
-            [this] { edit(&QPlainTextEdit::selectAll, true); });
+    using EditCommand = void (*)(CodeEditor &);
+    const std::pair<QAction *, EditCommand> editCommands[] = {
+        {mnuEditUndo, [](CodeEditor &e) { e.undo(); }},
+        {mnuEditRedo, [](CodeEditor &e) { e.redo(); }},
+        {mnuEditCut, [](CodeEditor &e) { e.cut(); }},
+        {mnuEditCopy, [](CodeEditor &e) { e.copy(); }},
+        {mnuEditPaste, [](CodeEditor &e) { e.paste(); }},
+        {mnuEditSelectAll, [](CodeEditor &e) { e.selectAll(); }},
+    };
+    for (const auto &[action, command] : editCommands)
+        connect(action, &QAction::triggered, this, [this, command] { edit(command, true); });
+    connect(mnuEditFind, &QAction::triggered, this, [this] { showFind(false); });
+    connect(mnuEditReplace, &QAction::triggered, this, [this] { showFind(true); });
+    connect(mnuEditFindNext, &QAction::triggered, this, &MainWindow::findNext);
+    connect(mnuEditGoToLine, &QAction::triggered, this, &MainWindow::goToLine);
+    connect(mnuFileRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    fillRecentMenu();
 
     connect(mnuViewCode, &QAction::triggered, this, [this] {
         if (Component *c = selectedComponent())
@@ -356,6 +412,7 @@ bool MainWindow::openProjectFile(const QString &path)
         return false;
     }
     setProject(std::move(result.project));
+    rememberProject(m_project->fileName());
     if (!result.warnings.isEmpty())
         showWarning(tr("Open Project"), tr("Some parts of the project could not be read:\n%1")
                                             .arg(result.warnings.join(u'\n')));
@@ -367,6 +424,7 @@ bool MainWindow::openProjectFile(const QString &path)
     else if (!components.empty())
         openCodeWindow(*components.front());
     statusBar()->showMessage(tr("Opened %1").arg(m_project->fileName()), 10000);
+    releaseFreedMemory();
     return true;
 }
 
@@ -388,6 +446,7 @@ QMdiSubWindow *MainWindow::subWindow(const Component &component, bool code) cons
 QMdiSubWindow *MainWindow::addSubWindow(Component &component, QWidget *content, bool code)
 {
     QMdiSubWindow *sub = mdiArea->addSubWindow(content);
+    sub->setWindowIcon(hostIcon());
     sub->setObjectName(code ? QStringLiteral("CodeWindow") : QStringLiteral("FormWindow"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     m_subWindows.push_back({&component, sub, code});
@@ -499,7 +558,7 @@ void MainWindow::activateCodeWindow(Component &component)
     openCodeWindow(component);
 }
 
-void MainWindow::edit(void (QPlainTextEdit::*operation)(), bool focusBack)
+void MainWindow::edit(const std::function<void(CodeEditor &)> &operation, bool focusBack)
 {
     CodeEditor *editor = activeEditor();
     if (!editor) {
@@ -507,12 +566,121 @@ void MainWindow::edit(void (QPlainTextEdit::*operation)(), bool focusBack)
                                  5000);
         return;
     }
-    (editor->*operation)();
+    operation(*editor);
     if (focusBack) {
         if (QMdiSubWindow *sub = subWindow(editor->component(), true))
             mdiArea->setActiveSubWindow(sub);
         editor->setFocus();
     }
+}
+
+void MainWindow::showFind(bool replacing)
+{
+    CodeEditor *editor = activeEditor();
+    if (!editor) {
+        statusBar()->showMessage(tr("The Edit menu works on a code window; none is in front."),
+                                 5000);
+        return;
+    }
+    if (!m_findDialog) {
+        m_findDialog = new FindDialog([this] { return activeEditor(); }, this);
+        connect(m_findDialog, &FindDialog::notice, this,
+                [this](const QString &text) { statusBar()->showMessage(text, 5000); });
+    }
+    m_findDialog->showFor(replacing, editor->selectedLfText());
+}
+
+void MainWindow::findNext()
+{
+    if (!m_findDialog || !m_findDialog->hasSearch()) {
+        showFind(false);
+        return;
+    }
+    edit([this](CodeEditor &) { m_findDialog->findNext(); }, true);
+}
+
+void MainWindow::goToLine()
+{
+    CodeEditor *editor = activeEditor();
+    if (!editor) {
+        statusBar()->showMessage(tr("The Edit menu works on a code window; none is in front."),
+                                 5000);
+        return;
+    }
+    auto *dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("dlgGoToLine"));
+    dialog->setWindowTitle(tr("Go to Line"));
+    dialog->setInputMode(QInputDialog::IntInput);
+    dialog->setIntRange(1, std::max(editor->lineCount(), 1));
+    dialog->setIntValue(editor->caretLine());
+    dialog->setLabelText(tr("Line number (1 to %1):").arg(std::max(editor->lineCount(), 1)));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QPointer<CodeEditor> target(editor);
+    connect(dialog, &QInputDialog::intValueSelected, this, [this, target](int line) {
+        if (!target)
+            return;
+        target->goToLine(line);
+        if (QMdiSubWindow *sub = subWindow(target->component(), true))
+            mdiArea->setActiveSubWindow(sub);
+        target->setFocus();
+    });
+    dialog->open();
+}
+
+QStringList MainWindow::recentProjects() const
+{
+    return QSettings(m_settingsFile, QSettings::IniFormat).value(recentKey).toStringList();
+}
+
+void MainWindow::rememberProject(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    QStringList list = recentProjects();
+    list.removeAll(file);
+    list.prepend(file);
+    while (list.size() > recentProjectsKept)
+        list.removeLast();
+    QSettings settings(m_settingsFile, QSettings::IniFormat);
+    settings.setValue(recentKey, list);
+    settings.sync();
+    fillRecentMenu();
+}
+
+void MainWindow::forgetProject(const QString &path)
+{
+    QStringList list = recentProjects();
+    if (list.removeAll(path) == 0)
+        return;
+    QSettings settings(m_settingsFile, QSettings::IniFormat);
+    settings.setValue(recentKey, list);
+    settings.sync();
+    fillRecentMenu();
+}
+
+void MainWindow::fillRecentMenu()
+{
+    mnuFileRecent->clear();
+    const QStringList list = recentProjects();
+    for (int i = 0; i < list.size(); ++i) {
+        QString shown = list[i];
+        shown.replace(u'&', QStringLiteral("&&"));
+        QAction *action = mnuFileRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        action->setObjectName(QStringLiteral("mnuFileRecent%1").arg(i + 1));
+        const QString path = list[i];
+        connect(action, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    mnuFileRecent->setEnabled(!list.isEmpty());
+}
+
+void MainWindow::openRecent(const QString &path)
+{
+    whenChangesHandled([this, path](bool go) {
+        if (go && !openProjectFile(path))
+            forgetProject(path);
+    });
 }
 
 void MainWindow::whenChangesHandled(std::function<void(bool)> proceed)
@@ -590,6 +758,8 @@ bool MainWindow::saveWithMessages(const QString &path, projectfile::SaveMode mod
 projectfile::SaveResult MainWindow::saveProject(const QString &path, projectfile::SaveMode mode)
 {
     auto result = projectfile::save(*m_project, path, mode);
+    if (result.error.isEmpty())
+        rememberProject(m_project->fileName());
     fillExplorer();
     updateTitles();
     if (!result.error.isEmpty())
@@ -639,6 +809,7 @@ void MainWindow::replaceProject(const QString &path,
         setProject(std::move(result.project));
         if (!result.warnings.isEmpty())
             statusBar()->showMessage(result.warnings.join(u' '), 10000);
+        releaseFreedMemory();
         done(m_project.get(), {});
     });
 }

@@ -7,6 +7,7 @@
 #include "devhost/project.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -20,15 +21,18 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QDockWidget;
 
 namespace devhost {
 
+// The host's own icon, which its windows bear.
+QIcon hostIcon();
+
 class AddInManagerDialog;
 class CodeEditor;
+class FindDialog;
 class FormView;
 
 // The one top-level window of the host. Its title begins with the active
@@ -61,6 +65,12 @@ public:
     void showForm(Component &component);
     void openCodeWindow(Component &component);
     AddInManagerDialog *addInManager() const { return m_addInManager; }
+    FindDialog *findDialog() const { return m_findDialog; }
+
+    // The projects opened or saved last, the latest first, as the host's
+    // settings file keeps them.
+    QStringList recentProjects() const;
+    QString settingsFile() const { return m_settingsFile; }
 
     // HostSession
     Project *activeProject() const override { return m_project.get(); }
@@ -85,6 +95,7 @@ public:
     QAction *mnuFileOpen;
     QAction *mnuFileSave;
     QAction *mnuFileSaveAs;
+    QMenu *mnuFileRecent;
     QAction *mnuFileAddModule;
     QAction *mnuFileAddForm;
     QAction *mnuFileExit;
@@ -94,6 +105,10 @@ public:
     QAction *mnuEditCopy;
     QAction *mnuEditPaste;
     QAction *mnuEditSelectAll;
+    QAction *mnuEditFind;
+    QAction *mnuEditFindNext;
+    QAction *mnuEditReplace;
+    QAction *mnuEditGoToLine;
     QAction *mnuViewCode;
     QAction *mnuViewObject;
     QAction *mnuViewProject;
@@ -145,19 +160,28 @@ private:
     void beginShutdown();
     void finishShutdown();
 
-    void edit(void (QPlainTextEdit::*operation)(), bool focusBack);
+    void edit(const std::function<void(CodeEditor &)> &operation, bool focusBack);
+    void showFind(bool replacing);
+    void findNext();
+    void goToLine();
+    void rememberProject(const QString &path);
+    void forgetProject(const QString &path);
+    void fillRecentMenu();
+    void openRecent(const QString &path);
     void showAddInManager();
     void addInMessage(AddIns::Severity severity, const QString &text);
     void showWarning(const QString &title, const QString &text);
 
     AddInLoader &m_loader;
     AddInMenu m_menu;
+    QString m_settingsFile;
     AddIns m_addIns;
     std::unique_ptr<Project> m_project;
     std::vector<SubWindow> m_subWindows;
     std::vector<QMdiSubWindow *> m_codeOrder; // code windows, the last active last
     QHash<int, QAction *> m_menuActions;
     AddInManagerDialog *m_addInManager = nullptr;
+    FindDialog *m_findDialog = nullptr;
     bool m_shuttingDown = false;
     bool m_done = false;
 };

@@ -829,8 +829,9 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         return done();
     }
     if (is("Selection")) {
-        const auto start = text::crLfOffset(c.code(), c.selectionStart());
-        const auto end = text::crLfOffset(c.code(), c.selectionStart() + c.selectionLength());
+        const int selectionStart = c.selectionStart();
+        const auto start = c.crLfOffset(selectionStart);
+        const auto end = c.crLfOffset(selectionStart + c.selectionLength());
         return message.createReply(
             QVariantList{static_cast<int>(start), static_cast<int>(end - start)});
     }
@@ -839,8 +840,8 @@ QDBusMessage ObjectModel::call(const Target &t, const QDBusMessage &message, boo
         const int length = args[1].toInt();
         if (start < 0 || length < 0)
             throw VbError(err::invalidPropertyValue);
-        const auto from = text::lfPosition(c.code(), start);
-        const auto to = text::lfPosition(c.code(), static_cast<qsizetype>(start) + length);
+        const auto from = c.lfPosition(start);
+        const auto to = c.lfPosition(static_cast<qsizetype>(start) + length);
         c.setSelection(static_cast<int>(from), static_cast<int>(to - from));
         return done();
     }

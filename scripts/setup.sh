@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libqscintilla2-qt6-dev
   libxtst-dev libx11-dev libmspack-dev libdbus-1-dev
   dbus dbus-x11 fonts-urw-base35 fonts-dejavu-core libcups2-dev
 )

@@ -12,7 +12,6 @@
 #include "twipsgeometry.h"
 #include "platform/metrics.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
@@ -89,8 +88,8 @@ QFrame *makeLine(const char *name, QWidget *parent)
     return line;
 }
 
-// The toolbox as assistive technology sees it: Qt's own view of a window,
-// busy while a tool runs.
+// The toolbox as a screen reader sees it: a window like any other, busy
+// while a tool runs.
 class ToolboxAccessible : public QAccessibleWidget
 {
 public:
@@ -99,12 +98,12 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.busy = static_cast<const Form2 *>(widget())->toolRunning();
+        state.busy = static_cast<const Form2 *>(widget())->isBusy();
         return state;
     }
 };
 
-QAccessibleInterface *makeToolboxAccessible(const QString &, QObject *object)
+QAccessibleInterface *toolboxAccessible(const QString &, QObject *object)
 {
     if (auto *toolbox = qobject_cast<Form2 *>(object))
         return new ToolboxAccessible(toolbox);
@@ -122,11 +121,11 @@ Form2::Form2(PanelFlags &flags, const Settings &settings, QWidget *parent)
       List4(makeList("List4", "Data structures", this)), Line1(makeLine("Line1", this)),
       Line2(makeLine("Line2", this)), Tips1(new Tips(this)), m_flags(flags), m_settings(settings)
 {
-    static const bool accessibleMade = [] {
-        QAccessible::installFactory(makeToolboxAccessible);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(toolboxAccessible);
         return true;
     }();
-    Q_UNUSED(accessibleMade);
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("The Zandle"));
     setAccessibleName(windowTitle());
@@ -292,11 +291,11 @@ void Form2::disableClipButtons()
     cmdPaste->setEnabled(false);
 }
 
-void Form2::setToolRunning(bool running)
+void Form2::setBusy(bool busy)
 {
-    if (m_toolRunning == running)
+    if (busy == m_busy)
         return;
-    m_toolRunning = running;
+    m_busy = busy;
     QAccessible::State changed;
     changed.busy = true;
     QAccessibleStateChangeEvent event(this, changed);

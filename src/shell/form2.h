@@ -56,10 +56,10 @@ public:
     // Disables cmdCut and cmdPaste.
     void disableClipButtons();
 
-    // While a tool runs, the toolbox tells assistive technology that it is
-    // busy (the accessible busy state), as its pointer tells the eye.
-    void setToolRunning(bool running);
-    bool toolRunning() const { return m_toolRunning; }
+    // A tool is running: a click on a button now runs nothing, and screen
+    // readers are told that the toolbox is busy.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
 
     // The panel protocol of a panel button, under the busy pointer: another
     // open panel only gets the focus; the panel's own open panel closes;
@@ -115,7 +115,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool m_toolRunning = false;
     void openList(Panel panel);
     void closeList(Panel panel);
     void switchInspector(bool on);
@@ -135,6 +134,7 @@ private:
     std::array<QLabel *, 18> m_labels{};
     QRectF m_windowTwips;
     std::unique_ptr<Form1> m_form1;
+    bool m_busy = false;
 };
 
 } // namespace zandle::shell

@@ -198,22 +198,15 @@ QLabel *StartUp::inspectorLabel(int number)
 
 void StartUp::toolClicked(ToolboxButton button)
 {
-    // The toolbox shows itself busy from the click to the tool's end; the
-    // toolbox may be gone by then (Exit).
-    struct Busy
-    {
-        QPointer<Form2> toolbox;
-        ~Busy()
-        {
-            if (toolbox)
-                toolbox->setToolRunning(false);
-        }
-    } busy;
-    if (m_form2 && !m_tools.running() && m_tools.isWired(button)) {
-        busy.toolbox = m_form2;
-        m_form2->setToolRunning(true);
-    }
-    switch (m_tools.dispatch(button)) {
+    // The toolbox is busy while the tool runs, for screen readers to say.
+    const bool starts = !m_tools.running() && m_tools.isWired(button);
+    QPointer<Form2> toolbox = m_form2;
+    if (starts && toolbox)
+        toolbox->setBusy(true);
+    const ToolDispatch::Dispatched dispatched = m_tools.dispatch(button);
+    if (starts && toolbox)
+        toolbox->setBusy(false);
+    switch (dispatched) {
     case ToolDispatch::Dispatched::Ran:
         return;
     case ToolDispatch::Dispatched::Refused:

@@ -30,6 +30,11 @@ QString toolboxWindow()
     return {};
 }
 
+bool toolboxIdle()
+{
+    return !accessibleTree().busy(toolboxTitle);
+}
+
 QString splashWindow()
 {
     for (const QString &window : windowsTitled(toolboxTitle)) {
@@ -99,7 +104,7 @@ bool clickToolboxButton(const char *controlName, int mouseButton)
 {
     // A click while a tool runs is refused, as a user waits for the busy
     // pointer to go: first the toolbox says it is idle.
-    if (!waitUntil([] { return accessibleTree().busy(toolboxTitle) != true; }, flowBound()))
+    if (!waitUntil(toolboxIdle, flowBound()))
         return false;
     return clickAt(toolboxButtonPlace(controlName), mouseButton);
 }

@@ -39,6 +39,10 @@ inline std::chrono::milliseconds flowBound()
 // splash bears the same title). Empty when it is not shown.
 QString toolboxWindow();
 
+// No tool of the toolbox is running (the toolbox does not say it is busy),
+// so that a click on one of its buttons runs that tool.
+bool toolboxIdle();
+
 // The splash: the window titled "The Zandle" that is higher than wide.
 QString splashWindow();
 
@@ -140,7 +144,7 @@ public:
             if (!waitUntil([] { return !toolboxWindow().isEmpty(); }, flowBound()))
                 return false;
         }
-        return true;
+        return waitUntil(toolboxIdle, flowBound());
     }
 
     // Add-Ins > The Zandle, chosen with the keyboard as a user would.
@@ -230,7 +234,8 @@ protected:
         ASSERT_TRUE(chooseZandleMenuItem(*desktop, *session)) << "no host window to choose from";
     }
 
-    // The toolbox open, opened from the menu when it is not.
+    // The toolbox open, opened from the menu when it is not, and the tool
+    // that a test before may have left running done.
     static void openToolbox()
     {
         if (toolboxWindow().isEmpty()) {
@@ -238,6 +243,7 @@ protected:
             ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); }, flowBound()))
                 << "no toolbox";
         }
+        ASSERT_TRUE(waitUntil(toolboxIdle, flowBound())) << "a tool is still running";
     }
 
     // The host's main window; hidden ones too unless onlyVisible.

@@ -352,26 +352,25 @@ private slots:
         m_insertion->setHostCaption(hostTitle);
         Form2 *toolbox = m_startUp->toolbox();
         QWidget *focusMeanwhile = nullptr;
-        bool busyMeanwhile = false;
-        const auto busy = [toolbox] {
+        // A screen reader hears that the toolbox is busy while the tool runs.
+        const auto saysBusy = [toolbox] {
             return QAccessible::queryAccessibleInterface(toolbox)->state().busy;
         };
-        QVERIFY(!busy());
+        bool busyMeanwhile = false;
         m_desktop.whileWaiting = [&] {
+            busyMeanwhile = saysBusy();
             click(toolbox, "cmdTime");
             click(toolbox, "cmdXOR");
             focusMeanwhile = toolbox->focusWidget();
-            busyMeanwhile = busy();
         };
+        QVERIFY(!saysBusy());
         click(toolbox, "cmdTime");
         QCOMPARE(pastes, 1);
         QCOMPARE(clicks, 0);
         QCOMPARE(m_desktop.window(host).text, QStringLiteral("stamp"));
         QCOMPARE(focusMeanwhile, toolbox->cmdTime);
-        // Busy for assistive technology while the tool waits, and after the
-        // refused clicks still busy; idle once the tool has returned.
         QVERIFY(busyMeanwhile);
-        QVERIFY(!busy());
+        QVERIFY(!saysBusy());
         QVERIFY(!m_startUp->tools().running());
         // Once it has returned, every button answers again.
         click(toolbox, "cmdXOR");

@@ -112,32 +112,6 @@ std::optional<QRect> AccessibleTree::extents(const Node &node) const
     return QRect(x, y, width, height);
 }
 
-std::optional<bool> AccessibleTree::busy(const QString &windowName) const
-{
-    if (!isValid())
-        return std::nullopt;
-    constexpr unsigned stateBusy = 3; // ATSPI_STATE_BUSY, a bit of the first word
-    const Node root{QStringLiteral("org.a11y.atspi.Registry"),
-                    QStringLiteral("/org/a11y/atspi/accessible/root")};
-    std::optional<bool> found;
-    for (const Node &program : children(root)) {
-        for (const Node &window : children(program)) {
-            if (name(window) != windowName)
-                continue;
-            const QDBusMessage reply =
-                m_bus.call(QDBusMessage::createMethodCall(window.service, window.path, accessible,
-                                                          QStringLiteral("GetState")),
-                           QDBus::Block, callTimeoutMs);
-            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-                continue;
-            const auto words = qdbus_cast<QList<uint>>(reply.arguments().at(0));
-            const bool isBusy = !words.isEmpty() && (words.at(0) >> stateBusy & 1u) != 0;
-            found = found.value_or(false) || isBusy;
-        }
-    }
-    return found;
-}
-
 void AccessibleTree::visitControls(const QString &windowName, const QString &controlName, int depth,
                                    const std::function<bool(const Node &)> &visit) const
 {
@@ -192,6 +166,23 @@ std::optional<QString> AccessibleTree::description(const QString &windowName,
     return text;
 }
 
+std::optional<QString> AccessibleTree::text(const QString &windowName,
+                                            const QString &controlName) const
+{
+    std::optional<QString> text;
+    visitControls(windowName, controlName, 0, [&](const Node &control) {
+        QDBusMessage call = QDBusMessage::createMethodCall(control.service, control.path,
+                                                           QStringLiteral("org.a11y.atspi.Text"),
+                                                           QStringLiteral("GetText"));
+        call << 0 << -1;
+        const QDBusMessage reply = m_bus.call(call, QDBus::Block, callTimeoutMs);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            text = reply.arguments().at(0).toString();
+        return true;
+    });
+    return text;
+}
+
 void AccessibleTree::collectNames(const Node &node, int depth, QStringList &names) const
 {
     if (depth == 0)
@@ -216,6 +207,35 @@ QStringList AccessibleTree::namesIn(const QString &windowName) const
         }
     }
     return names;
+}
+
+bool AccessibleTree::busy(const QString &windowName) const
+{
+    if (!isValid())
+        return false;
+    // The states are bits of two 32-bit words; this is the busy one.
+    constexpr unsigned busyState = 3;
+    const Node root{QStringLiteral("org.a11y.atspi.Registry"),
+                    QStringLiteral("/org/a11y/atspi/accessible/root")};
+    // Only the first program that shows such windows is asked, as find()
+    // asks no program after the one where it found the control.
+    for (const Node &program : children(root)) {
+        bool shows = false;
+        for (const Node &window : children(program)) {
+            if (name(window) != windowName)
+                continue;
+            shows = true;
+            const QDBusMessage call = QDBusMessage::createMethodCall(
+                window.service, window.path, accessible, QStringLiteral("GetState"));
+            const QDBusReply<QList<uint>> states = m_bus.call(call, QDBus::Block, callTimeoutMs);
+            if (states.isValid() && !states.value().isEmpty() &&
+                (states.value().front() & (1u << busyState)) != 0)
+                return true;
+        }
+        if (shows)
+            return false;
+    }
+    return false;
 }
 
 } // namespace zandle::testing

@@ -37,13 +37,19 @@ public:
     // reads after its name); none when no such window shows such a control.
     std::optional<QString> description(const QString &windowName, const QString &controlName) const;
 
+    // The text of that control as a screen reader reads it (its text
+    // interface, from start to end); none when no such window shows such a
+    // control or it has no text.
+    std::optional<QString> text(const QString &windowName, const QString &controlName) const;
+
     // The accessible names of every control inside the top-level windows of
     // that name (a message box's text among them).
     QStringList namesIn(const QString &windowName) const;
 
     // Whether a top-level window of that accessible name says it is busy
-    // (the busy state); none when no such window shows.
-    std::optional<bool> busy(const QString &windowName) const;
+    // (and cannot respond now), in the first program that shows one; false
+    // when none does or none shows.
+    bool busy(const QString &windowName) const;
 
 private:
     struct Node
