@@ -52,7 +52,7 @@ void ClipCode::click()
     StepRunner steps;
     steps.step([this] { m_context.setBusyPointer(); })
         .stepOrEnd([&] {
-            code = insertion.copyFromCodeWindow(host::CodeInsertion::selectionCopyKeys);
+            code = insertion.copyFromCodeWindow(insertion.keys().selectionCopy());
             if (!code.isEmpty())
                 return Flow::Next;
             m_context.ui().setNormalPointer();
@@ -70,7 +70,7 @@ void ClipCode::click()
             // Cancelled: the selection in the code window is dropped.
             insertion.activateHostWindow();
             insertion.clearClipboard();
-            insertion.sendKeys(QStringLiteral("{HOME}"));
+            insertion.sendKeys(insertion.keys().lineStart);
             return Flow::End;
         })
         .step([&] {
@@ -80,7 +80,7 @@ void ClipCode::click()
             if (QListWidget *list = m_context.toolbox().panelList(shell::Panel::Snippets))
                 insertSorted(list, {record.SnippetName, number});
         })
-        .step([&] { insertion.sendKeys(QStringLiteral("{HOME}{UP 500}")); });
+        .step([&] { insertion.sendKeys(insertion.keys().textStart); });
     m_context.run(steps, shell::ToolboxButton::cmdCut);
 }
 
