@@ -1,5 +1,5 @@
 // devhost [--load ProgID]... [PROJECT.vbp]: the development host.
-#include "devhost/dbusaddinloader.h"
+#include "addinhost/dbusaddinloader.h"
 #include "devhost/mainwindow.h"
 #include "devhost/objectmodel.h"
 

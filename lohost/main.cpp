@@ -1,0 +1,137 @@
+// lohost [--port N] [--library L] [--module M]: LibreOffice's Basic IDE as a
+// host of add-ins. Without --port it starts its own soffice, with its own
+// socket and profile, and ends it when the IDE closes.
+#include "addinhost/addins.h"
+#include "addinhost/dbusaddinloader.h"
+#include "devhost/addinmenu.h"
+#include "lohost/lomodel.h"
+
+#include "core/profile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// A free port for soffice's socket.
+int freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lohost"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Serves LibreOffice's Basic IDE to add-ins over D-Bus."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("The URP socket port of a running soffice."),
+                                        QStringLiteral("N"));
+    const QCommandLineOption libraryOption(QStringLiteral("library"),
+                                           QStringLiteral("The library of My Macros to open."),
+                                           QStringLiteral("L"), QStringLiteral("Standard"));
+    const QCommandLineOption moduleOption(QStringLiteral("module"),
+                                          QStringLiteral("The module to open."),
+                                          QStringLiteral("M"), QStringLiteral("Module1"));
+    const QCommandLineOption loadOption(
+        QStringLiteral("load"), QStringLiteral("Also load the add-in <ProgID> for this session."),
+        QStringLiteral("ProgID"));
+    parser.addOptions({portOption, libraryOption, moduleOption, loadOption});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    int port = parser.value(portOption).toInt();
+    std::unique_ptr<QTemporaryDir> profile;
+    QProcess soffice;
+    if (port == 0) {
+        // Our own soffice, that nothing else of the user's shares.
+        port = freePort();
+        profile = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                  QStringLiteral("/lohost-profile-XXXXXX"));
+        soffice.setProcessChannelMode(QProcess::ForwardedChannels);
+        soffice.start(QStringLiteral("soffice"),
+                      {QStringLiteral("-env:UserInstallation=") +
+                           QUrl::fromLocalFile(profile->path()).toString(),
+                       QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                       QStringLiteral("--nodefault"),
+                       QStringLiteral("--accept=socket,host=localhost,port=%1;urp;").arg(port)});
+        if (!soffice.waitForStarted(30000)) {
+            err << "lohost: soffice could not be started: " << soffice.errorString() << "\n";
+            return 1;
+        }
+    }
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    devhost::AddInMenu menu;
+    lohost::Bridge bridge(port, parser.value(libraryOption), parser.value(moduleOption));
+    lohost::LoModel model(menu, bridge, bus);
+    devhost::DBusAddInLoader loader(bus, QString::fromLatin1(lohost::LoModel::applicationPath));
+    devhost::AddIns addIns(&loader, zandle::profile::resolve("VB.INI"));
+    QObject::connect(&addIns, &devhost::AddIns::message, &app,
+                     [&err](devhost::AddIns::Severity, const QString &text) {
+                         err << "lohost: " << text << "\n";
+                         err.flush();
+                     });
+
+    bool ending = false;
+    const auto end = [&](int code) {
+        if (ending)
+            return;
+        ending = true;
+        addIns.unloadAll();
+        // The add-ins' answers, then the bridge and our own soffice.
+        QTimer::singleShot(500, &app, [&, code] {
+            bridge.stop();
+            if (soffice.state() != QProcess::NotRunning) {
+                soffice.terminate();
+                if (!soffice.waitForFinished(10000))
+                    soffice.kill();
+            }
+            QCoreApplication::exit(code);
+        });
+    };
+
+    QObject::connect(&bridge, &lohost::Bridge::connected, &app, [&] { bridge.appear(); });
+    bool started = false;
+    QObject::connect(&bridge, &lohost::Bridge::ideChanged, &app, [&](bool open) {
+        if (open && !started) {
+            started = true;
+            if (!model.publish()) {
+                err << "lohost: the session bus is not available: add-ins cannot be loaded.\n";
+                return;
+            }
+            addIns.refresh();
+            addIns.loadStartup();
+            for (const QString &progId : parser.values(loadOption))
+                addIns.loadForSession(progId);
+        } else if (!open && started) {
+            end(0); // the user closed the IDE
+        }
+    });
+    QObject::connect(&bridge, &lohost::Bridge::gone, &app, [&](const QString &reason) {
+        err << "lohost: LibreOffice has gone: " << reason << "\n";
+        err.flush();
+        end(started ? 0 : 1);
+    });
+    bridge.start();
+    return QCoreApplication::exec();
+}
