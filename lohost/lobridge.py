@@ -16,7 +16,9 @@ import threading
 import time
 
 import uno
+import unohelper
 from com.sun.star.beans import PropertyValue
+from com.sun.star.datatransfer import DataFlavor, XTransferable
 
 IDE_SERVICE = "com.sun.star.script.BasicIDE"
 MENUBAR = "private:resource/menubar/menubar"
@@ -43,6 +45,24 @@ def prop(name, value):
 def insert(container, index, props):
     uno.invoke(container, "insertByIndex",
                (index, uno.Any("[]com.sun.star.beans.PropertyValue", props)))
+
+
+class PlainText(unohelper.Base, XTransferable):
+    def __init__(self, text):
+        self.text = text
+
+    def getTransferData(self, flavor):
+        return self.text
+
+    def getTransferDataFlavors(self):
+        flavor = DataFlavor()
+        flavor.MimeType = "text/plain;charset=utf-16"
+        flavor.HumanPresentableName = "Unicode-Text"
+        flavor.DataType = uno.getTypeByName("string")
+        return (flavor,)
+
+    def isDataFlavorSupported(self, flavor):
+        return flavor.MimeType.startswith("text/plain")
 
 
 class Bridge:
@@ -148,6 +168,20 @@ class Bridge:
         lib = self.libraries.getByName(self.library)
         return lib.getByName(self.module) if lib.hasByName(self.module) else None
 
+    # The whole text replaced as an edit that the IDE can undo: pasted over
+    # everything, then the IDE's own copy of it put on the clipboard, so that
+    # nothing of this process stays on LibreOffice's clipboard.
+    def set_module_text(self, text):
+        frame = self.ide_frame()
+        if frame is None:
+            return False
+        clipboard = self.smgr.createInstanceWithContext(
+            "com.sun.star.datatransfer.clipboard.SystemClipboard", self.ctx)
+        clipboard.setContents(PlainText(text), None)
+        for command in (".uno:SelectAll", ".uno:Paste", ".uno:SelectAll", ".uno:Copy"):
+            self.dispatcher.executeDispatch(frame, command, "", 0, ())
+        return True
+
     def apply_menu(self, frame):
         manager = frame.LayoutManager
         bar = manager.getElement(MENUBAR)
@@ -207,8 +241,18 @@ class Bridge:
         elif command == "appear":
             self.ensure_module()
             self.appear()
+        elif command == "settext":
+            answer["done"] = self.set_module_text(request["text"])
         elif command == "text":
             answer["text"] = self.module_text()
+        elif command == "terminate":
+            # Our own soffice: it ends as the user's File > Exit ends it.
+            emit(answer)
+            try:
+                self.desktop.terminate()
+            except Exception:
+                pass
+            raise SystemExit(0)
         elif command == "quit":
             emit(answer)
             raise SystemExit(0)

@@ -106,12 +106,13 @@ void Bridge::start()
                     {bridgeScript(), QString::number(m_port), m_library, m_module});
 }
 
-void Bridge::stop()
+void Bridge::stop(bool endOffice)
 {
     m_gone = true;
     if (m_process.state() == QProcess::NotRunning)
         return;
-    send({{QStringLiteral("cmd"), QStringLiteral("quit")}});
+    send({{QStringLiteral("cmd"),
+           endOffice ? QStringLiteral("terminate") : QStringLiteral("quit")}});
     if (!m_process.waitForFinished(3000)) {
         m_process.kill();
         m_process.waitForFinished(3000);
@@ -136,19 +137,33 @@ void Bridge::setMenu(const std::vector<devhost::AddInMenu::Item> &items)
     send({{QStringLiteral("cmd"), QStringLiteral("menu")}, {QStringLiteral("items"), list}});
 }
 
-std::optional<QString> Bridge::moduleText()
+std::optional<QJsonObject> Bridge::ask(QJsonObject command)
 {
     if (m_gone)
         return std::nullopt;
     const int id = m_nextId++;
     m_waitingFor = id;
     m_answer.reset();
-    send({{QStringLiteral("cmd"), QStringLiteral("text")}, {QStringLiteral("id"), id}});
+    command.insert(QStringLiteral("id"), id);
+    send(command);
     zandle::platform::waitFor([this] { return m_answer.has_value() || m_gone; }, 5000ms);
     m_waitingFor = 0;
-    if (!m_answer || !(*m_answer)[QStringLiteral("text")].isString())
+    return std::exchange(m_answer, std::nullopt);
+}
+
+std::optional<QString> Bridge::moduleText()
+{
+    const auto answer = ask({{QStringLiteral("cmd"), QStringLiteral("text")}});
+    if (!answer || !(*answer)[QStringLiteral("text")].isString())
         return std::nullopt;
-    return (*m_answer)[QStringLiteral("text")].toString();
+    return (*answer)[QStringLiteral("text")].toString();
+}
+
+bool Bridge::setModuleText(const QString &text)
+{
+    const auto answer =
+        ask({{QStringLiteral("cmd"), QStringLiteral("settext")}, {QStringLiteral("text"), text}});
+    return answer && (*answer)[QStringLiteral("done")].toBool();
 }
 
 void Bridge::readLines()
@@ -390,6 +405,16 @@ QDBusMessage LoModel::answer(const QDBusMessage &message)
             QString crLf = *text;
             crLf.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
             return message.createReply(crLf);
+        }
+        if (member == u"SetText") {
+            if (args.size() != 1 || args[0].metaType().id() != QMetaType::QString)
+                return invalid();
+            if (args[0].toString().size() > 4194304)
+                return message.createErrorReply(
+                    QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"), member);
+            if (!m_bridge.setModuleText(args[0].toString()))
+                return notSet(message);
+            return message.createReply();
         }
         return unknown();
     }

@@ -28,7 +28,8 @@ public:
     ~Bridge() override;
 
     void start();
-    void stop();
+    // Ends the bridge; with endOffice, soffice too (the one started for us).
+    void stop(bool endOffice = false);
     // Opens the IDE on the module (making the module first when the library
     // has none of that name and no IDE is open).
     void appear();
@@ -37,6 +38,9 @@ public:
     // The module's text as the IDE holds it, waited for within the bound;
     // nothing when the IDE is closed or soffice does not answer.
     std::optional<QString> moduleText();
+    // Replaces the module's text in the IDE as an edit; false when the IDE
+    // is closed or soffice does not answer.
+    bool setModuleText(const QString &text);
 
     bool ideOpen() const { return m_ideOpen; }
     const QString &ideTitle() const { return m_title; }
@@ -51,6 +55,8 @@ signals:
 
 private:
     void send(QJsonObject command);
+    // Sends a command and waits for its answer within the bound.
+    std::optional<QJsonObject> ask(QJsonObject command);
     void readLines();
 
     int m_port;

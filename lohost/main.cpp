@@ -17,10 +17,14 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
+#include <csignal>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -100,10 +104,11 @@ int main(int argc, char *argv[])
         addIns.unloadAll();
         // The add-ins' answers, then the bridge and our own soffice.
         QTimer::singleShot(500, &app, [&, code] {
-            bridge.stop();
-            if (soffice.state() != QProcess::NotRunning) {
+            const bool ours = soffice.state() != QProcess::NotRunning;
+            bridge.stop(ours);
+            if (ours && !soffice.waitForFinished(20000)) {
                 soffice.terminate();
-                if (!soffice.waitForFinished(10000))
+                if (!soffice.waitForFinished(5000))
                     soffice.kill();
             }
             QCoreApplication::exit(code);
@@ -132,6 +137,19 @@ int main(int argc, char *argv[])
         err.flush();
         end(started ? 0 : 1);
     });
+    // Ended by a signal, the add-ins are unloaded and our soffice ends too.
+    static int signalPipe[2] = {-1, -1};
+    if (::pipe(signalPipe) == 0) {
+        auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&] { end(0); });
+        const auto onSignal = [](int) {
+            const char byte = 1;
+            [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+        };
+        std::signal(SIGTERM, onSignal);
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGHUP, onSignal);
+    }
     bridge.start();
     return QCoreApplication::exec();
 }

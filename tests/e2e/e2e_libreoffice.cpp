@@ -1,0 +1,231 @@
+// Whole flow in LibreOffice's Basic IDE: lohost starts a soffice of its own
+// (with its own profile and socket), loads the add-in from VB.INI, and the
+// tools work on the module through LibreOffice's own keys. The module is read
+// back through UNO; line ends aside, it holds what the development host's
+// code window holds after the same flow. Skipped where LibreOffice, its
+// Python bridge or its Basic IDE is not installed.
+#include "toolboxflow.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+using namespace std::chrono_literals;
+using zandle::testing::clickToolboxButton;
+using zandle::testing::toolboxWindow;
+using zandle::testing::waitUntil;
+using zandle::testing::windowsTitled;
+
+namespace {
+
+const std::chrono::milliseconds bound{zandle::testing::waitBoundMs};
+const QString chooserTitle = QStringLiteral("The Zandle says... \"Choose an About format!\"");
+
+// What keeps the flows from running here, or nothing.
+QString missingLibreOffice()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        return QStringLiteral("soffice is not installed");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import uno")});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return QStringLiteral("python3-uno is not installed");
+    return {};
+}
+
+// A double click on the control, as the user's.
+bool doubleClick(const QString &window, const QString &control)
+{
+    const auto place = zandle::testing::placeOf(window, control);
+    if (!place)
+        return false;
+    zandle::testing::xdotool({QStringLiteral("mousemove"), QString::number(place->center().x()),
+                              QString::number(place->center().y()), QStringLiteral("click"),
+                              QStringLiteral("--repeat"), QStringLiteral("2"),
+                              QStringLiteral("--delay"), QStringLiteral("80"),
+                              QStringLiteral("1")});
+    return true;
+}
+
+// The text with its last line ends taken off: the IDE keeps the last line
+// end as it likes.
+QString trimmedEnd(QString text)
+{
+    while (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return text;
+}
+
+class LibreOffice : public zandle::testing::ToolboxTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        missing = missingLibreOffice();
+        if (!missing.isEmpty())
+            return;
+        // The host that the sessions start is lohost, on the toolkit
+        // plug-in that the test is run with (gen unless told).
+        qputenv("ZANDLE_DEVHOST", ZANDLE_LOHOST);
+        if (qEnvironmentVariableIsEmpty("SAL_USE_VCLPLUGIN"))
+            qputenv("SAL_USE_VCLPLUGIN", "gen");
+        ToolboxTest::SetUpTestSuite();
+    }
+
+    void SetUp() override
+    {
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        startSessionIfGone();
+        if (HasFatalFailure())
+            return;
+        zandle::testing::closeWindowsTitled({zandle::testing::zandleSays, chooserTitle});
+        ASSERT_TRUE(waitUntil([] { return windowsTitled(zandle::testing::zandleSays).isEmpty(); }));
+        openToolbox();
+    }
+
+    // Keys typed into the IDE as the user types them, handled once this
+    // returns: the key, then times presses of the next one, each on its own
+    // (the IDE takes one key pressed many times in one burst as one).
+    static void typeInIde(const char *first, const char *repeated = nullptr, int times = 0)
+    {
+        const auto ide = desktop->findTopLevel(session->client().hostWindowCaption());
+        ASSERT_TRUE(ide) << "no IDE window";
+        ASSERT_TRUE(desktop->activate(*ide, bound));
+        desktop->sendKeys(zandle::keys::parse(first));
+        desktop->waitProcessed(*ide, bound);
+        for (int i = 0; i < times; ++i) {
+            desktop->sendKeys(zandle::keys::parse(repeated));
+            desktop->waitProcessed(*ide, bound);
+        }
+    }
+
+    // The module as the IDE holds it, read through UNO.
+    static QString module() { return trimmedEnd(session->codeText()); }
+
+    // Replaces the module's text and waits until the IDE holds it.
+    static void setModule(const QString &text)
+    {
+        session->setCodeText(text);
+        ASSERT_TRUE(waitUntil([&] { return module() == trimmedEnd(text); }, bound))
+            << module().toStdString();
+    }
+
+    static bool answerBox(const char *keys)
+    {
+        QString box;
+        if (!waitUntil(
+                [&] {
+                    box = windowsTitled(zandle::testing::zandleSays).value(0);
+                    return !box.isEmpty();
+                },
+                bound))
+            return false;
+        if (!desktop->activate(box.toULongLong(), bound))
+            return false;
+        desktop->sendKeys(zandle::keys::parse(keys));
+        return waitUntil([&] { return !windowsTitled(zandle::testing::zandleSays).contains(box); });
+    }
+
+    static inline QString missing;
+};
+
+TEST_F(LibreOffice, TheAddInsMenuItemOpensTheToolboxInTheIde)
+{
+    EXPECT_FALSE(toolboxWindow().isEmpty());
+    EXPECT_TRUE(session->client().hostWindowCaption().endsWith(QStringLiteral("LibreOffice Basic")))
+        << session->client().hostWindowCaption().toStdString();
+}
+
+TEST_F(LibreOffice, TheDateStampLandsAtTheCaret)
+{
+    setModule(QStringLiteral("before  after\r\n"));
+    typeInIde("^{HOME}", "{RIGHT}", 7);
+    const QLocale locale = QLocale::system();
+    const QString earliest = locale.toString(QDate::currentDate(), QLocale::LongFormat);
+    ASSERT_TRUE(clickToolboxButton("cmdTime"));
+    ASSERT_TRUE(answerBox("~")); // Yes is the default button
+    ASSERT_TRUE(waitUntil([] { return module() != QStringLiteral("before  after"); }, bound));
+    static const QRegularExpression stamp(
+        QStringLiteral("^before (.+)  (\\d\\d):(\\d\\d) (AM|PM) after$"));
+    const auto match = stamp.match(module());
+    ASSERT_TRUE(match.hasMatch()) << module().toStdString();
+    EXPECT_TRUE(match.captured(1) == earliest ||
+                match.captured(1) == locale.toString(QDate::currentDate(), QLocale::LongFormat));
+}
+
+TEST_F(LibreOffice, TheTogglerCommentsEveryOneOfThreeSelectedLines)
+{
+    setModule(QStringLiteral("a = 1\r\nb = 2\r\nc = 3\r\nd = 4\r\n"));
+    typeInIde("^{HOME}", "+{DOWN}", 3);
+    ASSERT_TRUE(clickToolboxButton("cmdXOR"));
+    ASSERT_TRUE(waitUntil([] { return module().startsWith(QLatin1Char('\'')); }, bound));
+    hostSettles();
+    EXPECT_EQ(module().toStdString(), "'a = 1\r\n'b = 2\r\n'c = 3\r\nd = 4");
+}
+
+TEST_F(LibreOffice, TheIndenterReindentsTheWholeModuleAndCutsNothing)
+{
+    const QString code = QStringLiteral("Private Sub Command1_Click()\r\n        If a Then\r\n"
+                                        "b = 1\r\n    Else\r\n  b = 2\r\n      End If\r\n"
+                                        "   End Sub\r\n\r\n   Sub Later()\r\n      x = 1\r\n"
+                                        "  End Sub\r\n");
+    setModule(code);
+    typeInIde("^{HOME}");
+    // As the development host's code window holds it after the same flow.
+    const QString indented = QStringLiteral("Private Sub Command1_Click()\r\nIf a Then\r\n"
+                                            "    b = 1\r\nElse\r\n    b = 2\r\nEnd If\r\n"
+                                            "End Sub\r\n\r\n   Sub Later()\r\n      x = 1\r\n"
+                                            "  End Sub");
+    ASSERT_TRUE(clickToolboxButton("cmdHelp"));
+    ASSERT_TRUE(waitUntil([&] { return module() == indented; }, bound)) << module().toStdString();
+}
+
+TEST_F(LibreOffice, TheAboutBoxSaysThatTheIdeHasNoForms)
+{
+    ASSERT_TRUE(clickToolboxButton("cmdAbout"));
+    ASSERT_TRUE(waitUntil([] { return !windowsTitled(chooserTitle).isEmpty(); }, bound));
+    ASSERT_TRUE(doubleClick(chooserTitle, QStringLiteral("About template 1")));
+    ASSERT_TRUE(zandle::testing::clickControl(chooserTitle, QStringLiteral("Finish")));
+    ASSERT_TRUE(waitUntil(
+        [] {
+            return zandle::testing::accessibleTree()
+                .find(zandle::testing::zandleSays,
+                      QStringLiteral(
+                          "This host has no forms, so no About box can be added to its project."))
+                .has_value();
+        },
+        bound));
+    EXPECT_TRUE(answerBox("~"));
+}
+
+TEST_F(LibreOffice, ExitClosesTheToolboxAndClosingTheIdeEndsTheAddIn)
+{
+    ASSERT_TRUE(clickToolboxButton("cmdExit"));
+    ASSERT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }, bound));
+    chooseMenuItem();
+    ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); }, bound));
+    const QString ide = windowsTitled(session->client().hostWindowCaption()).value(0);
+    ASSERT_FALSE(ide.isEmpty());
+    zandle::testing::closeAsTheCloseBoxDoes(ide);
+    EXPECT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }, bound));
+    EXPECT_TRUE(waitUntil(
+        [] {
+            return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")) &&
+                   session->process().state() == QProcess::NotRunning;
+        },
+        bound));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
