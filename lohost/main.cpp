@@ -1,6 +1,7 @@
-// lohost [--port N] [--library L] [--module M]: LibreOffice's Basic IDE as a
-// host of add-ins. Without --port it starts its own soffice, with its own
-// socket and profile, and ends it when the IDE closes.
+// lohost [--port N | --user-profile] [--library L] [--module M] [--load ProgID]:
+// LibreOffice's Basic IDE as a host of add-ins. Without --port it starts a
+// soffice of its own, with its own socket and a profile of its own (the
+// user's with --user-profile), and ends it when the IDE closes.
 #include "addinhost/addins.h"
 #include "addinhost/dbusaddinloader.h"
 #include "devhost/addinmenu.h"
@@ -59,7 +60,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption loadOption(
         QStringLiteral("load"), QStringLiteral("Also load the add-in <ProgID> for this session."),
         QStringLiteral("ProgID"));
-    parser.addOptions({portOption, libraryOption, moduleOption, loadOption});
+    const QCommandLineOption userProfileOption(
+        QStringLiteral("user-profile"),
+        QStringLiteral("Start soffice on the user's own profile and macros."));
+    parser.addOptions({portOption, userProfileOption, libraryOption, moduleOption, loadOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -69,15 +73,18 @@ int main(int argc, char *argv[])
     if (port == 0) {
         // Our own soffice, that nothing else of the user's shares.
         port = freePort();
-        profile = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                  QStringLiteral("/lohost-profile-XXXXXX"));
+        QStringList arguments{
+            QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+            QStringLiteral("--nodefault"),
+            QStringLiteral("--accept=socket,host=localhost,port=%1;urp;").arg(port)};
+        if (!parser.isSet(userProfileOption)) {
+            profile = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                      QStringLiteral("/lohost-profile-XXXXXX"));
+            arguments.prepend(QStringLiteral("-env:UserInstallation=") +
+                              QUrl::fromLocalFile(profile->path()).toString());
+        }
         soffice.setProcessChannelMode(QProcess::ForwardedChannels);
-        soffice.start(QStringLiteral("soffice"),
-                      {QStringLiteral("-env:UserInstallation=") +
-                           QUrl::fromLocalFile(profile->path()).toString(),
-                       QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                       QStringLiteral("--nodefault"),
-                       QStringLiteral("--accept=socket,host=localhost,port=%1;urp;").arg(port)});
+        soffice.start(QStringLiteral("soffice"), arguments);
         if (!soffice.waitForStarted(30000)) {
             err << "lohost: soffice could not be started: " << soffice.errorString() << "\n";
             return 1;
