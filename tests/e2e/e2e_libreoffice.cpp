@@ -6,6 +6,8 @@
 // Python bridge or its Basic IDE is not installed.
 #include "toolboxflow.h"
 
+#include "libraries/snippets/snippet_store.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QLocale>
@@ -23,6 +25,8 @@ namespace {
 
 const std::chrono::milliseconds bound{zandle::testing::waitBoundMs};
 const QString chooserTitle = QStringLiteral("The Zandle says... \"Choose an About format!\"");
+const QString headerTitle = QStringLiteral("The Zandle... Standard Comment Header");
+const QString builderTitle = QStringLiteral("Message Box Zandle");
 
 // What keeps the flows from running here, or nothing.
 QString missingLibreOffice()
@@ -83,7 +87,8 @@ protected:
         startSessionIfGone();
         if (HasFatalFailure())
             return;
-        zandle::testing::closeWindowsTitled({zandle::testing::zandleSays, chooserTitle});
+        zandle::testing::closeWindowsTitled(
+            {zandle::testing::zandleSays, chooserTitle, headerTitle, builderTitle});
         ASSERT_TRUE(waitUntil([] { return windowsTitled(zandle::testing::zandleSays).isEmpty(); }));
         openToolbox();
     }
@@ -183,6 +188,82 @@ TEST_F(LibreOffice, TheIndenterReindentsTheWholeModuleAndCutsNothing)
                                             "  End Sub");
     ASSERT_TRUE(clickToolboxButton("cmdHelp"));
     ASSERT_TRUE(waitUntil([&] { return module() == indented; }, bound)) << module().toStdString();
+}
+
+TEST_F(LibreOffice, TheCommentHeaderLandsAtTheCaret)
+{
+    setModule(QStringLiteral("Option Explicit\r\nSub A()\r\nEnd Sub\r\n"));
+    typeInIde("^{HOME}", "{DOWN}", 1); // the start of "Sub A()"
+    ASSERT_TRUE(clickToolboxButton("cmdDesc"));
+    QString window;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            window = windowsTitled(headerTitle).value(0);
+            return !window.isEmpty();
+        },
+        bound));
+    ASSERT_TRUE(typeInto(window, headerTitle, QStringLiteral("Description:"), "Checks the input."));
+    ASSERT_TRUE(zandle::testing::clickControl(headerTitle, QStringLiteral("Finish")));
+    ASSERT_TRUE(waitUntil([] { return windowsTitled(headerTitle).isEmpty(); }, bound));
+    ASSERT_TRUE(waitUntil([] { return module().count(QLatin1String("\r\n")) > 18; }, bound));
+    const QString text = module();
+    ASSERT_TRUE(text.startsWith(QLatin1String("Option Explicit\r\n'+++"))) << text.toStdString();
+    ASSERT_TRUE(text.endsWith(QLatin1String("+\r\nSub A()\r\nEnd Sub"))) << text.toStdString();
+    const QStringList lines = text.split(QStringLiteral("\r\n")).mid(1, 18);
+    const QString ruler = QLatin1Char('\'') + QString(80, QLatin1Char('+'));
+    EXPECT_EQ(lines[0], ruler);
+    EXPECT_TRUE(lines[4].startsWith(QLatin1String("'++++    Author:   ")));
+    EXPECT_EQ(lines[8], QStringLiteral("'++++    Checks the input."));
+    EXPECT_EQ(lines[12], QStringLiteral("'++++    Revised:   Not Taken Up"));
+    EXPECT_EQ(lines[17], ruler);
+}
+
+TEST_F(LibreOffice, TheMessageBoxBuildersFinishPastesAtTheCaret)
+{
+    setModule(QStringLiteral("Sub Main()\r\nEnd Sub"));
+    typeInIde("^{HOME}", "{DOWN}", 1); // the start of the second line
+    // Opened once the splash has gone, so that the focus stays with it.
+    ASSERT_TRUE(waitUntil([] { return zandle::testing::splashWindow().isEmpty(); }, 30s));
+    ASSERT_TRUE(clickToolboxButton("cmdMessage"));
+    const QString builder = zandle::testing::waitForWindow(builderTitle);
+    ASSERT_FALSE(builder.isEmpty()) << "no message box builder";
+    ASSERT_TRUE(typeInto(builder, builderTitle, QStringLiteral("Message"), "Hello there"));
+    ASSERT_TRUE(desktop->waitProcessed(builder.toULongLong(), 30s));
+    ASSERT_TRUE(
+        zandle::testing::clickAt(zandle::testing::placeOf(builderTitle, QStringLiteral("Finish"))));
+    const QString expected = QStringLiteral(
+        "Sub Main()\r\nDim sMsg as String\r\nDim iBoxStyle as Integer\r\n\r\n"
+        "sMsg = \"Hello there\"\r\n"
+        "iBoxStyle = vbApplicationModal + vbOKOnly + vbDefaultButton1 + vbExclamation\r\n\r\n"
+        "MsgBox sMsg, iBoxStyle\r\nEnd Sub");
+    EXPECT_TRUE(waitUntil([&] { return module() == expected; }, bound)) << module().toStdString();
+}
+
+TEST_F(LibreOffice, ClipCodeStoresTheSelectedLinesAndLeavesThemInTheModule)
+{
+    const QString code = QStringLiteral("Sub Clipped()\r\n    x = 1\r\nEnd Sub\r\n");
+    setModule(code + QStringLiteral("' after"));
+    // The snippet list open, so that Clip Code can be clicked.
+    ASSERT_TRUE(clickToolboxButton("cmdCode"));
+    typeInIde("^{HOME}", "+{DOWN}", 3);
+    // The list shows its search box once open (and Clip Code is enabled).
+    ASSERT_TRUE(waitUntil(
+        [] {
+            return zandle::testing::accessibleTree()
+                .find(QStringLiteral("The Zandle"), QStringLiteral("Search"), 2)
+                .has_value();
+        },
+        bound));
+    ASSERT_TRUE(clickToolboxButton("cmdCut"));
+    ASSERT_TRUE(answerBox("LO clip~")); // the name window asks; Enter is OK
+    const zandle::libraries::SnippetStore store(
+        std::filesystem::path(qEnvironmentVariable("ZANDLE_PROGRAM_DIR").toStdString()));
+    ASSERT_TRUE(waitUntil([&] { return store.recordCount() > 0; }, bound));
+    const auto record = store.read(store.recordCount());
+    EXPECT_EQ(record.SnippetName.trimmed(), QStringLiteral("LO clip"));
+    EXPECT_EQ(record.code().toStdString(), code.toStdString());
+    hostSettles();
+    EXPECT_EQ(module().toStdString(), (code + QStringLiteral("' after")).toStdString());
 }
 
 TEST_F(LibreOffice, TheAboutBoxSaysThatTheIdeHasNoForms)
