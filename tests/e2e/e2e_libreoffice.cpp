@@ -168,7 +168,7 @@ TEST_F(LibreOffice, TheTogglerCommentsEveryOneOfThreeSelectedLines)
     setModule(QStringLiteral("a = 1\r\nb = 2\r\nc = 3\r\nd = 4\r\n"));
     typeInIde("^{HOME}", "+{DOWN}", 3);
     ASSERT_TRUE(clickToolboxButton("cmdXOR"));
-    ASSERT_TRUE(waitUntil([] { return module().startsWith(QLatin1Char('\'')); }, bound));
+    ASSERT_TRUE(waitUntil([] { return module().startsWith(QLatin1Char('\'')); }, bound)) << module().toStdString();
     hostSettles();
     EXPECT_EQ(module().toStdString(), "'a = 1\r\n'b = 2\r\n'c = 3\r\nd = 4");
 }
