@@ -5,7 +5,11 @@
 #include "core/profile.h"
 #include "core/regularfile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <system_error>
 
 namespace devhost {
 
@@ -21,7 +25,45 @@ std::string ansi(const QString &text)
     return zandle::toAnsi(text);
 }
 
+std::filesystem::path envFolder(const char *name, const QString &fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return (value.isEmpty() ? fallback : value).toStdString();
+}
+
 } // namespace
+
+std::vector<std::filesystem::path> addInFolders()
+{
+    const std::filesystem::path sub = std::filesystem::path("devhost") / "addins";
+    std::vector<std::filesystem::path> folders{
+        envFolder("XDG_DATA_HOME", QDir::homePath() + QLatin1String("/.local/share")) / sub};
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString &dir : dirs.split(u':', Qt::SkipEmptyParts))
+        folders.push_back(std::filesystem::path(dir.toStdString()) / sub);
+    return folders;
+}
+
+QStringList offeredAddIns(const std::vector<std::filesystem::path> &folders)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const std::filesystem::path &folder : folders) {
+        const QDir dir(QString::fromStdString(folder.string()));
+        const QFileInfoList files =
+            dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo &file : files) {
+            const QString name = file.fileName();
+            if (!AddInLoader::address(name) || seen.contains(name.toCaseFolded()))
+                continue;
+            seen.insert(name.toCaseFolded());
+            names << name;
+        }
+    }
+    return names;
+}
 
 AddIns::AddIns(AddInLoader *loader, std::filesystem::path iniFile, QObject *parent)
     : QObject(parent), m_loader(loader), m_iniFile(std::move(iniFile))
@@ -54,6 +96,11 @@ AddIns::Entry &AddIns::ensure(const QString &progId)
     return m_entries.back();
 }
 
+void AddIns::setOfferFolders(std::vector<std::filesystem::path> folders)
+{
+    m_offerFolders = std::move(folders);
+}
+
 QString AddIns::refresh()
 {
     std::vector<zandle::profile::KeyValue> keys;
@@ -66,9 +113,15 @@ QString AddIns::refresh(std::vector<zandle::profile::KeyValue> &keys)
     const QString path = pathText(m_iniFile);
     keys.clear();
     const zandle::RegularFile file = zandle::RegularFile::open(m_iniFile);
+    // Without VB.INI the installed add-ins are all there is to list; a VB.INI
+    // that cannot be read lists nothing, as its settings are not known.
+    const QStringList offered = file.kind() == zandle::FileKind::Missing || file
+                                    ? offeredAddIns(m_offerFolders)
+                                    : QStringList();
     if (file.kind() == zandle::FileKind::Missing) {
-        problem = tr("VB.INI was not found in %1, so there are no add-ins to list.")
-                      .arg(pathText(m_iniFile.parent_path()));
+        if (offered.isEmpty())
+            problem = tr("VB.INI was not found in %1, so there are no add-ins to list.")
+                          .arg(pathText(m_iniFile.parent_path()));
     } else if (!file) {
         problem = tr("VB.INI (%1) cannot be read: it %2. No add-ins are listed.")
                       .arg(path, QString::fromStdString(file.problem()));
@@ -80,15 +133,21 @@ QString AddIns::refresh(std::vector<zandle::profile::KeyValue> &keys)
     std::vector<Entry> listed;
     QHash<QString, std::size_t> index;
     listed.reserve(keys.size());
-    for (const zandle::profile::KeyValue &key : keys) {
-        const QString progId = zandle::fromAnsi(key.key);
+    // An add-in not listed yet joins the list as it was known, else unloaded.
+    const auto list = [&](const QString &progId) {
         const QString folded = progId.toCaseFolded();
         if (index.contains(folded))
-            continue;
+            return;
         index.insert(folded, listed.size());
         const Entry *known = find(progId);
         listed.push_back(known ? *known : Entry{progId, State::Unloaded, {}});
-    }
+    };
+    for (const zandle::profile::KeyValue &key : keys)
+        list(zandle::fromAnsi(key.key));
+    // The add-ins installed for the machine or the user that VB.INI does not
+    // name yet: known, not loaded.
+    for (const QString &progId : offered)
+        list(progId);
     // Add-ins that are in use stay in the list even when the file lost them.
     for (const Entry &e : m_entries) {
         const QString folded = e.progId.toCaseFolded();
@@ -136,6 +195,9 @@ void AddIns::startLoad(Entry &entry)
 
 QString AddIns::write(const QString &progId, const char *value)
 {
+    // A new user may have no configuration folder yet: VB.INI is made there.
+    std::error_code ignored;
+    std::filesystem::create_directories(m_iniFile.parent_path(), ignored);
     const auto result = zandle::profile::writeString(m_iniFile, section, ansi(progId), value);
     return result.ok ? QString() : QString::fromStdString(result.error);
 }
@@ -213,6 +275,10 @@ void AddIns::onLoadFailed(const QString &progId, const QString &reason)
 void AddIns::onUnloaded(const QString &progId)
 {
     Entry &e = ensure(progId);
+    // An add-in that left the bus before its answer may be loading again by
+    // the time the answer comes: that answer is of the program before.
+    if (e.state != State::Unloading)
+        return;
     e.state = State::Unloaded;
     e.peer.clear();
     emit changed();

@@ -9,11 +9,23 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <vector>
 
 namespace devhost {
+
+// Where the add-ins installed for the user and for every user are named, the
+// user's first: devhost/addins in $XDG_DATA_HOME (~/.local/share) and in each
+// folder of $XDG_DATA_DIRS (/usr/local/share:/usr/share).
+std::vector<std::filesystem::path> addInFolders();
+
+// The programmatic names that the files of those folders give, each once
+// whatever its case, in the order of the folders and then of the names. A
+// name that cannot be an add-in's bus name (AddInLoader::address) is passed
+// over, as is anything but a file and a folder that cannot be read.
+QStringList offeredAddIns(const std::vector<std::filesystem::path> &folders);
 
 // The keys of section Add-Ins32 of VB.INI, one per add-in, with what the
 // loader made of each. Ticking an add-in loads it and writes "1"; clearing
@@ -22,6 +34,11 @@ namespace devhost {
 // unreadable VB.INI lists nothing; a setting that cannot be written holds for
 // the session only; an add-in that fails to load or leaves the bus is shown
 // as not loaded. Lines of VB.INI other than the one written are never touched.
+//
+// Add-ins installed for every user of the machine are offered as well: each
+// file in a folder devhost/addins of the data folders (addInFolders()) is
+// named by an add-in's programmatic name. An offered add-in that VB.INI does
+// not name is listed, not loaded, and ticking it writes its key into VB.INI.
 class AddIns : public QObject
 {
     Q_OBJECT
@@ -49,6 +66,9 @@ public:
     static constexpr const char *section = "Add-Ins32";
 
     AddIns(AddInLoader *loader, std::filesystem::path iniFile, QObject *parent = nullptr);
+
+    // The folders whose files name the add-ins offered besides VB.INI's.
+    void setOfferFolders(std::vector<std::filesystem::path> folders);
 
     // Reads the list again; add-ins loaded meanwhile stay listed. Gives the
     // problem with the file, or an empty text.
@@ -85,6 +105,7 @@ private:
 
     AddInLoader *m_loader;
     std::filesystem::path m_iniFile;
+    std::vector<std::filesystem::path> m_offerFolders;
     std::vector<Entry> m_entries;
     QHash<QString, std::size_t> m_index; // entry of each name, case-folded
     QSet<QString> m_tickedByUser;        // loads to take back in VB.INI when they fail

@@ -136,7 +136,9 @@ void DBusAddInLoader::unload(const QString &progId, int mode)
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, progId, peer] {
         watcher->deleteLater();
-        m_peers.remove(progId);
+        // The add-in may have left and been loaded again meanwhile.
+        if (m_peers.value(progId) == peer)
+            m_peers.remove(progId);
         if (!m_peers.values().contains(peer))
             m_watcher->removeWatchedService(peer);
         emit unloaded(progId, peer);

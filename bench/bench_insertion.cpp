@@ -1,8 +1,10 @@
 // Time of a paste and of a whole-text copy through the real path: the host's
-// object model, window activation, the X clipboard and keystrokes.
+// object model, window activation, the X clipboard and keystrokes; and of a
+// single call into the host's object model.
 #include "support/hostsession.h"
 
 #include "host/codeinsertion.h"
+#include "host/hostclient.h"
 #include "platform/desktop.h"
 
 #include <benchmark/benchmark.h>
@@ -58,6 +60,17 @@ void BM_WholeTextCopy(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// One call into the host's object model and its answer.
+void BM_HostCall(benchmark::State &state)
+{
+    const zandle::host::HostClient client = session->client();
+    const QString application = client.instance().path.path();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client.call(application, QStringLiteral("VBIDE.Application"),
+                                             QStringLiteral("ActiveProject")));
+}
+
+BENCHMARK(BM_HostCall)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Paste)
     ->Arg(1024)
     ->Arg(100 * 1024)

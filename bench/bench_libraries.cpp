@@ -4,6 +4,7 @@
 #include "libraries/browsers/list_search.h"
 #include "libraries/browsers/listentries.h"
 #include "libraries/references/reference_file.h"
+#include "libraries/snippets/shared_store.h"
 #include "libraries/snippets/snippet_store.h"
 #include "libraries/syntheticreference.h"
 #include "support/tempfolder.h"
@@ -169,6 +170,32 @@ BENCHMARK(BM_Compaction)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Reads the list of a store of N snippets as the snippet list is filled:
+// under the store's shared lock, each entry with the fingerprint of its
+// name and text.
+void BM_ListSnippets(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    zandle::testing::TempFolder folder;
+    {
+        std::ofstream out(folder / SnippetStore::fileName, std::ios::binary);
+        for (int n = 1; n <= count; ++n)
+            out << SnippetRecord::make(QStringLiteral("snippet %1").arg(n),
+                                       QStringLiteral("Sub S%1()\r\nEnd Sub\r\n").arg(n))
+                       .bytes();
+    }
+    const SharedStore store(folder.path(), folder / "ZANDLE.INI");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.list());
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_ListSnippets)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

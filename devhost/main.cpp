@@ -1,4 +1,5 @@
 // devhost [--load ProgID]... [PROJECT.vbp]: the development host.
+#include "addinhost/addins.h"
 #include "addinhost/dbusaddinloader.h"
 #include "devhost/mainwindow.h"
 #include "devhost/objectmodel.h"
@@ -73,6 +74,7 @@ int main(int argc, char *argv[])
     devhost::DBusAddInLoader loader(bus,
                                     QString::fromLatin1(devhost::ObjectModel::applicationPath));
     devhost::MainWindow window(loader, zandle::profile::resolve("VB.INI"));
+    window.addIns().setOfferFolders(devhost::addInFolders());
     devhost::ObjectModel model(window, bus);
     QObject::connect(
         &model, &devhost::ObjectModel::notice, &window,

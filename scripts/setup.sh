@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libxtst-dev libx11-dev libmspack-dev libdbus-1-dev
-  dbus dbus-x11 fonts-urw-base35 fonts-dejavu-core
+  dbus dbus-x11 fonts-urw-base35 fonts-dejavu-core libcups2-dev
 )
 # LibreOffice's Basic IDE as a host: soffice, its Python bridge (lohost's
 # hand inside it) and Python macros (the Add-Ins menu's clicks).
@@ -24,12 +24,17 @@ if [ "${1:-run}" = test ]; then
     xvfb xauth x11-utils openbox xdotool at-spi2-core
     cups poppler-utils
     mscompress mingw-w64-i686-dev python3-clang-14
+    dpkg-dev lintian appstream desktop-file-utils
   )
 fi
 
+# One question to dpkg for every package: the ones installed come back
+# with their status, the unknown ones not at all.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '$NF == "installed" && $(NF-1) == "ok" && $(NF-2) == "install" { print $1 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  grep -qxF -- "$p" <<<"$installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -34,7 +34,9 @@ PACKAGES = ['mingw-w64-common', 'mingw-w64-i686-dev', 'libclang1-14', 'python3-c
 
 # The DLLs whose functions are declared, in the order that decides which one
 # names a function exported by more than one of them.
-DLLS = ['user32', 'kernel32', 'gdi32', 'advapi32', 'shell32', 'comdlg32', 'comctl32', 'winmm', 'version']
+DLLS = ['user32', 'kernel32', 'gdi32', 'advapi32', 'shell32', 'comdlg32', 'comctl32', 'winmm', 'version', 'winspool']
+# The file name a Declare gives for a DLL whose name is not <dll>.dll.
+LIB_NAMES = {'winspool': 'winspool.drv'}
 
 # The headers read. windows.h brings most of the core API; the others hold the
 # rest of what the DLLs above export.
@@ -48,23 +50,46 @@ CLASSIC = ['-D_WIN32_WINNT=0x0400', '-DWINVER=0x0400', '-D_WIN32_IE=0x0400']
 # The files hold exactly the number of records that the toolbox reads.
 COUNTS = {'api': 1519, 'const': 6278, 'types': 412}
 
-# The order in which the headers give their constants to the file.
-CONSTANT_HEADERS = [
-    'winuser.h', 'winbase.h', 'minwinbase.h', 'fileapi.h', 'processthreadsapi.h', 'synchapi.h', 'memoryapi.h',
-    'winreg.h', 'commdlg.h', 'cderr.h', 'dlgs.h', 'shellapi.h', 'mmsystem.h', 'winver.h', 'wingdi.h', 'winerror.h',
-    'winnls.h', 'wincon.h', 'lzexpand.h', 'dde.h', 'ddeml.h', 'commctrl.h', 'winnt.h', 'winspool.h',
-    'shlobj.h',
+# The header families in the order of what programmers of the language
+# call most; the records go to them in this order. A family is its header
+# and the headers listed with it: winbase.h has handed most of kernel32 to
+# API-set headers that it includes, windef.h and minwindef.h hold the basic
+# definitions beside winnt.h, and cderr.h and dlgs.h the common dialogs'
+# error codes and control numbers.
+FAMILIES = [
+    ('winuser', ['winuser.h']),
+    ('winbase', ['winbase.h', 'minwinbase.h', 'bemapiset.h', 'debugapi.h', 'errhandlingapi.h', 'fibersapi.h',
+                 'fileapi.h', 'handleapi.h', 'heapapi.h', 'ioapiset.h', 'interlockedapi.h', 'jobapi.h',
+                 'libloaderapi.h', 'memoryapi.h', 'namedpipeapi.h', 'namespaceapi.h', 'processenv.h',
+                 'processthreadsapi.h', 'processtopologyapi.h', 'profileapi.h', 'realtimeapiset.h',
+                 'synchapi.h', 'sysinfoapi.h', 'systemtopologyapi.h', 'threadpoolapiset.h',
+                 'threadpoollegacyapiset.h', 'utilapiset.h', 'wow64apiset.h', 'timezoneapi.h']),
+    ('wingdi', ['wingdi.h']),
+    ('winreg', ['winreg.h']),
+    ('winnt', ['winnt.h', 'windef.h', 'minwindef.h']),
+    ('shellapi', ['shellapi.h']),
+    ('shlobj', ['shlobj.h', 'shtypes.h']),
+    ('commctrl', ['commctrl.h', 'prsht.h']),
+    ('commdlg', ['commdlg.h', 'cderr.h', 'dlgs.h']),
+    ('mmsystem', ['mmsystem.h', 'timeapi.h']),
+    ('winspool', ['winspool.h']),
+    ('winver', ['winver.h']),
 ]
+# The hand-written list of the names programmers use most (used.txt): what it
+# names goes into the files before anything else.
+USED = os.path.join(HERE, 'used.txt')
 
-# Headers of the classic desktop API; what they declare goes before the rest.
-CLASSIC_HEADERS = {
-    'winuser.h', 'wingdi.h', 'winbase.h', 'winnt.h', 'winerror.h', 'winreg.h', 'commdlg.h', 'cderr.h', 'dlgs.h',
-    'shellapi.h', 'mmsystem.h', 'winver.h', 'lzexpand.h', 'winnls.h', 'wincon.h', 'commctrl.h', 'dde.h',
-    'ddeml.h', 'windef.h', 'minwindef.h', 'minwinbase.h', 'fileapi.h', 'processthreadsapi.h', 'memoryapi.h',
-    'synchapi.h', 'sysinfoapi.h', 'libloaderapi.h', 'heapapi.h', 'processenv.h', 'errhandlingapi.h',
-    'ioapiset.h', 'timezoneapi.h', 'debugapi.h', 'namedpipeapi.h', 'handleapi.h', 'profileapi.h',
-    'stringapiset.h', 'datetimeapi.h', 'interlockedapi.h', 'utilapiset.h', 'winspool.h', 'shlobj.h',
-}
+FAMILY_OF = {h: i for i, (_, hs) in enumerate(FAMILIES) for h in hs}
+REST = len(FAMILIES)
+
+
+def family_rank(header):
+    return FAMILY_OF.get(header, REST)
+
+
+def family_name(header):
+    rank = family_rank(header)
+    return FAMILIES[rank][0] if rank < REST else 'the rest'
 
 # Headers of the C run-time library: their macros are not Windows constants.
 CRT_HEADERS = {
@@ -156,10 +181,17 @@ def exports():
         size = int(data[56:66])
         body = data[68:68 + size]
         count = struct.unpack('>I', body[:4])[0]
-        for sym in body[4 + 4 * count:].split(b'\0')[:count]:
+        symbols = body[4 + 4 * count:].split(b'\0')[:count]
+        imports = {s for s in symbols if s.startswith(b'__imp_')}
+        for sym in symbols:
             m = re.match(rb'^_([A-Za-z][A-Za-z0-9_]*)@(\d+)$', sym)
             if m:
                 name = m.group(1).decode()
+                # A symbol without an import entry is a helper linked into
+                # the program (RtlSecureZeroMemory), not an export of the DLL.
+                if b'__imp_' + sym not in imports:
+                    leave('Declare', 'not an import entry of its DLL (a helper of the import library)')
+                    continue
                 if name not in found:
                     found[name] = (dll, int(m.group(2)))
     return found
@@ -329,6 +361,16 @@ class Types:
                 continue
             taken.add(name.upper())
             self.chosen[key] = name
+        # A structure whose current form cannot be written is written in its
+        # older form under its usual name (OPENFILENAME from OPENFILENAME_NT4).
+        self.older = {}
+        by_name = {n: k for k, ns in self.names.items() for n in ns}
+        for key, name in self.chosen.items():
+            for old in (name + '_NT4', name + '_NT4A'):
+                if old in by_name and by_name[old] != key:
+                    self.older[key] = by_name[old]
+                    break
+        self.notes = {}
         self.blocks = {}
         self.layout = {}
 
@@ -344,8 +386,16 @@ class Types:
             return self.blocks[key]
         self.blocks[key] = None  # a structure that contains itself is left out
         result = self.build(key)
+        if result is None and key in self.older:
+            result = self.build(key, self.older[key])
+            if result is not None:
+                self.notes[key] = ['older form']
         self.blocks[key] = result
         return result
+
+    def serves_as_older_form(self, key):
+        return any(old == key and self.blocks.get(k) is not None and 'older form' in self.notes.get(k, [])
+                   for k, old in self.older.items())
 
     def vb_field(self, t):
         """(type text, array count or None, size, alignment) or a reason."""
@@ -396,8 +446,8 @@ class Types:
             return (name, None) + self.layout[record_key(c)]
         return 'a field of another kind'
 
-    def build(self, key):
-        d = self.decl[key]
+    def build(self, key, source=None):
+        d = self.decl[source or key]
         name = self.chosen[key]
         rtype = d.type
         fields = list(rtype.get_fields())
@@ -471,6 +521,7 @@ def declare(fn, name, dll, stack, types):
     params = []
     taken = {name.upper()}
     total = 0
+    notes = []
     for i, p in enumerate(fn.get_arguments()):
         pname = vb_name(p.spelling or 'p%d' % (i + 1), taken)
         t = p.type
@@ -492,6 +543,10 @@ def declare(fn, name, dll, stack, types):
             pointee = strip(c.get_pointee())
             if is_handle(t) or pointee.kind in (K.FUNCTIONPROTO, K.FUNCTIONNOPROTO):
                 params.append('ByVal %s As Long' % pname)
+            elif 'RESERVED' in pname.upper():
+                # A reserved pointer must be NULL: ByVal As Long passes it as 0.
+                params.append('ByVal %s As Long' % pname)
+                notes.append('reserved')
             elif pointee.kind in CHAR_KINDS:
                 params.append('ByVal %s As String' % pname)
             elif pointee.kind in (K.WCHAR, K.USHORT) and any('WSTR' in n for n in typedef_names(t)):
@@ -532,7 +587,8 @@ def declare(fn, name, dll, stack, types):
     if total != stack:
         return leave('Declare', 'parameter sizes that differ from the stack byte count')
     alias = '' if name == fn.spelling else ' Alias "%s"' % fn.spelling
-    return 'Declare %s %s Lib "%s"%s (%s)%s' % (kind, name, dll, alias, ', '.join(params), tail)
+    lib_name = LIB_NAMES.get(dll, dll)
+    return ('Declare %s %s Lib "%s"%s (%s)%s' % (kind, name, lib_name, alias, ', '.join(params), tail), notes)
 
 
 # ---- constants -------------------------------------------------------------
@@ -557,8 +613,20 @@ def encode(text, width):
     return data + b' ' * (width - len(data))
 
 
+# Upper case in Windows-1252, as the list search folds what it compares: the
+# ASCII letters, the accented ones and the four pairs of the 0x80 row; ß, µ
+# and ÿ's partner Ÿ stay as they are.
+ANSI_UPPER = bytes(
+    c - 32 if 0x61 <= c <= 0x7A or (0xE0 <= c <= 0xFE and c != 0xF7)
+    else {0x9A: 0x8A, 0x9C: 0x8C, 0x9E: 0x8E, 0xFF: 0x9F}.get(c, c)
+    for c in range(256))
+
+
 def sort_key(name):
-    return (name.upper().encode('cp1252'), name.encode('cp1252'))
+    """The list order: the upper-cased Windows-1252 codes, as the search
+    compares them, then the codes as written."""
+    data = name.encode('cp1252')
+    return (data.translate(ANSI_UPPER), data)
 
 
 def write_file(entries, name_width, text_width, path, workdir):
@@ -572,32 +640,71 @@ def write_file(entries, name_width, text_width, path, workdir):
     shutil.copyfile(plain + '_', path)
 
 
-def select(api, consts, structs, headers):
-    """The entries the files hold: first what the headers declared in the
-    days of 32-bit Visual Basic, then what the classic desktop headers
-    declare, then short names before long ones. The declarations come first;
-    the structures they name are always kept."""
+class UseList:
+    """The names and prefixes of used.txt, compared without regard to case.
+    A name stands for its ANSI form too (MessageBox for MessageBoxA)."""
+
+    def __init__(self, path):
+        self.names = set()
+        self.prefixes = []
+        for line in open(path, encoding='utf-8'):
+            word = line.split('#', 1)[0].strip().upper()
+            if not word:
+                continue
+            if word.endswith('*'):
+                self.prefixes.append(word[:-1])
+            else:
+                self.names.add(word)
+        self.matched = set()
+
+    def names_entry(self, name):
+        n = name.upper()
+        found = {key for key in (n, n[:-1] if n.endswith('A') else None) if key in self.names}
+        found |= {prefix + '*' for prefix in self.prefixes if n.startswith(prefix)}
+        self.matched |= found
+        return bool(found)
+
+    def unmatched(self):
+        return sorted((self.names | {p + '*' for p in self.prefixes}) - self.matched)
+
+
+def select(api, consts, structs, headers, used):
+    """The entries the files hold. First every entry the use list names, then
+    the others; each of the two in the order of the header families
+    (FAMILIES), every entry of one family before any of a later one, within
+    a family first what the headers declared for Windows NT 4.0 and then
+    what they declare now, each in list order; the rest of the headers come
+    last. The declarations go first; the structures they name are always
+    kept, and no constant takes the name of a declaration or a structure.
+    (A structure may share its name with a declaration: the language keeps
+    type names apart, and TrackMouseEvent takes a TRACKMOUSEEVENT.)"""
     tu = parse(headers, CLASSIC)
     classic = {c.spelling for c in tu.cursor.get_children()
                if c.kind in (ci.CursorKind.FUNCTION_DECL, ci.CursorKind.TYPEDEF_DECL, ci.CursorKind.MACRO_DEFINITION)}
+    named = {(kind, e[0]) for kind, entries in (('Declare', api), ('Const', consts), ('Type', structs))
+             for e in entries if used.names_entry(e[0])}
 
     def rank(entry):
-        name, _, header = entry
-        return (name not in classic, header not in CLASSIC_HEADERS, len(name), sort_key(name))
+        name, _, header, _ = entry
+        return (not used.names_entry(name), family_rank(header), name not in classic, sort_key(name))
 
-    def const_rank(entry):
-        name, _, header = entry
-        order = CONSTANT_HEADERS.index(header) if header in CONSTANT_HEADERS else len(CONSTANT_HEADERS)
-        return (name not in classic, order, len(name), sort_key(name))
-
-    def cut(kind, entries, count, key=rank):
-        entries = sorted(entries, key=key)
+    def cut(kind, entries, count):
+        entries = sorted(entries, key=rank)
         if len(entries) < count:
             sys.exit('generate: only %d %s entries' % (len(entries), kind))
         left_out[(kind, 'not among the %d records the toolbox reads' % count)] += len(entries) - count
+        if any((kind, e[0]) in named for e in entries[count:]):
+            sys.exit('generate: the use list names more %s entries than the file holds' % kind)
         return entries[:count]
 
+    def not_taken(kind, entries, taken, by):
+        kept = [e for e in entries if e[0].upper() not in taken]
+        if len(kept) != len(entries):
+            left_out[(kind, 'the name of a written %s' % by)] += len(entries) - len(kept)
+        return kept
+
     api = cut('Declare', api, COUNTS['api'])
+    declared = {e[0].upper() for e in api}
     by_name = {e[0].upper(): e for e in structs}
 
     def closure(texts):
@@ -628,10 +735,30 @@ def select(api, consts, structs, headers):
             chosen.update(group)
     if len(chosen) < COUNTS['types']:
         sys.exit('generate: only %d structures' % len(chosen))
+    if any(('Type', e[0]) in named and e[0] not in chosen for e in structs):
+        sys.exit('generate: the use list names more structures than the file holds')
     left_out[('Type', 'not among the %d records the toolbox reads' % COUNTS['types'])] = len(structs) - len(chosen)
     structs = list(chosen.values())
-    consts = cut('Const', consts, COUNTS['const'], const_rank)
-    return ([e[:2] for e in api], [e[:2] for e in consts], [e[:2] for e in structs])
+    consts = not_taken('Const', consts, declared, 'declaration')
+    consts = not_taken('Const', consts, {e[0].upper() for e in structs}, 'structure')
+    consts = cut('Const', consts, COUNTS['const'])
+    for e in api:
+        n = e[3].count('reserved')
+        if n:
+            left_out[('Declare', 'a reserved pointer passed ByVal As Long, so 0 passes NULL (kept)')] += n
+    for e in structs:
+        if 'older form' in e[3]:
+            left_out[('Type', 'written in its older form under its usual name (kept)')] += 1
+    for kind, entries in (('Declare', api), ('Const', consts), ('Type', structs)):
+        left_out[(kind, 'named by the use list (kept first)')] = sum((kind, e[0]) in named for e in entries)
+    return api, consts, structs
+
+
+def family_counts(entries, written):
+    """Per header family: (family, written, available)."""
+    available = collections.Counter(family_rank(e[2]) for e in entries)
+    kept = collections.Counter(family_rank(e[2]) for e in written)
+    return [(FAMILIES[r][0] if r < REST else 'the rest', kept[r], available[r]) for r in range(REST + 1)]
 
 
 def main():
@@ -669,9 +796,10 @@ def main():
         if name.upper() in RESERVED:
             leave('Declare', 'a reserved word as its name')
             continue
-        text = declare(functions[export], name, dll, stack, types)
-        if text is None:
+        made = declare(functions[export], name, dll, stack, types)
+        if made is None:
             continue
+        text, notes = made
         if len(text) > 493:
             leave('Declare', 'a text over 493 characters')
             continue
@@ -679,15 +807,20 @@ def main():
             leave('Declare', 'a name already declared')
             continue
         taken.add(name.upper())
-        api.append((name, text, os.path.basename(file_of(functions[export]))))
+        api.append((name, text, os.path.basename(file_of(functions[export])), notes))
 
     # Structures.
     structs = []
     for key in sorted(types.chosen, key=lambda k: types.chosen[k]):
         text = types.block(key)
+    for key in sorted(types.chosen, key=lambda k: types.chosen[k]):
+        text = types.block(key)
         name = types.chosen[key]
+        if types.serves_as_older_form(key):
+            leave('Type', 'the older form of another, written under that name')
+            continue
         if text is not None:
-            structs.append((name, text, os.path.basename(file_of(types.decl[key]))))
+            structs.append((name, text, os.path.basename(file_of(types.decl[key])), types.notes.get(key, [])))
 
     # Constants: every object-like macro of a Windows header, evaluated by the
     # compiler in a translation unit of its own.
@@ -785,14 +918,17 @@ def main():
             leave('Const', 'a text over 250 characters')
             continue
         taken.add(n.upper())
-        consts.append((n, text, macro_header[n]))
+        consts.append((n, text, macro_header[n], []))
 
-    api, consts, structs = select(api, consts, structs, headers)
+    pools = {'32bitapi.00_': api, '32bitconst.00_': consts, '32bittypes.00_': structs}
+    used = UseList(USED)
+    api, consts, structs = select(api, consts, structs, headers, used)
+    written = {'32bitapi.00_': api, '32bitconst.00_': consts, '32bittypes.00_': structs}
 
     with tempfile.TemporaryDirectory() as work:
-        write_file(api, 35, 493, os.path.join(out, '32bitapi.00_'), work)
-        write_file(consts, 50, 250, os.path.join(out, '32bitconst.00_'), work)
-        write_file(structs, 50, 512, os.path.join(out, '32bittypes.00_'), work)
+        write_file([e[:2] for e in api], 35, 493, os.path.join(out, '32bitapi.00_'), work)
+        write_file([e[:2] for e in consts], 50, 250, os.path.join(out, '32bitconst.00_'), work)
+        write_file([e[:2] for e in structs], 50, 512, os.path.join(out, '32bittypes.00_'), work)
 
     with open(os.path.join(out, 'generated.txt'), 'w', encoding='utf-8') as f:
         f.write('What the last run of generate read and wrote.\n\nPackages:\n')
@@ -800,9 +936,17 @@ def main():
             f.write('  %s %s\n' % (p, v))
         f.write('\nRecords written:\n  32bitapi.00_ %d\n  32bitconst.00_ %d\n  32bittypes.00_ %d\n'
                 % (len(api), len(consts), len(structs)))
+        f.write('\nRecords per header family (written of those that could be):\n')
+        for file in written:
+            f.write('  %s\n' % file)
+            for fam, kept, available in family_counts(pools[file], written[file]):
+                f.write('    %-9s %5d of %5d\n' % (fam, kept, available))
         f.write('\nRules applied (entries left out, or kept and changed as said):\n')
         for (kind, reason), n in sorted(left_out.items()):
             f.write('  %s: %s: %d\n' % (kind, reason, n))
+        f.write('\nNames of used.txt that name no entry that can be written:\n')
+        for n in used.unmatched() or ['(none)']:
+            f.write('  %s\n' % n)
         f.write('\nHeaders not read (their licence is not public domain):\n')
         for p in sources.lgpl:
             f.write('  %s\n' % p)

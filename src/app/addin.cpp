@@ -54,10 +54,20 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
     // Each window comes up in front of the host, however often it is shown.
     platform::raiseWindowsWhenShown(*QCoreApplication::instance());
     connect(&m_connector, &host::Connector::afterClick, &m_startUp, &shell::StartUp::run);
+    // The first click finds its windows made.
+    connect(&m_connector, &host::Connector::connected, &m_startUp, &shell::StartUp::prepare);
     connect(&m_connector, &host::Connector::closeAllWindows, this, &AddIn::closeAllWindows);
-    connect(&m_connector, &host::Connector::lastHostGone, this, [] {
-        // Let the bus carry the last answer to the host before the end.
-        QTimer::singleShot(quitDelayMs, qApp, &QCoreApplication::quit);
+    connect(&m_connector, &host::Connector::lastHostGone, this, [this] {
+        // Let the bus carry the last answer to the host before the end. A
+        // host that connected meanwhile keeps the program; else the name
+        // goes first, so that a host loading the add-in again from now on
+        // starts a new program instead of calling this one as it ends.
+        QTimer::singleShot(quitDelayMs, this, [this] {
+            if (m_connector.isConnected())
+                return;
+            m_bus.unregisterService(QString::fromLatin1(host::Connector::serviceName));
+            QCoreApplication::quit();
+        });
     });
     connect(&m_startUp, &shell::StartUp::helpRequested, this, &AddIn::showHelpTopic);
     m_insertion.setWaitPointer([] { QApplication::setOverrideCursor(Qt::WaitCursor); },

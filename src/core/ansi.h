@@ -17,4 +17,8 @@ QString fromAnsi(std::string_view bytes);
 // '?'; the five control characters above go back to their bytes.
 std::string toAnsi(const QString &text);
 
+// A Windows-1252 byte in upper case: ASCII, the accented letters and the
+// four letters of the 0x80 row that have a pair; ß and µ stay as they are.
+unsigned char ansiUpper(unsigned char c);
+
 } // namespace zandle

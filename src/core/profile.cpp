@@ -1,6 +1,7 @@
 // Reading and writing profile files line by line, keeping what is not touched.
 #include "profile.h"
 
+#include "ansi.h"
 #include "regularfile.h"
 
 #include <cerrno>
@@ -46,34 +47,13 @@ std::string_view argument(std::string_view text)
     return trim(untilZero(text));
 }
 
-// Upper case in Windows-1252: ASCII, the accented letters and the four
-// letters in the 0x80 row that have a pair.
-unsigned char fold(unsigned char c)
-{
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - ('a' - 'A'));
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-    case 0x9A:
-        return 0x8A;
-    case 0x9C:
-        return 0x8C;
-    case 0x9E:
-        return 0x8E;
-    case 0xFF:
-        return 0x9F;
-    default:
-        return c;
-    }
-}
-
 bool sameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i])))
+        if (ansiUpper(static_cast<unsigned char>(a[i])) !=
+            ansiUpper(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
@@ -492,7 +472,7 @@ std::vector<KeyValue> readSection(std::string_view bytes, std::string_view secti
             continue;
         std::string folded(line.name);
         for (char &c : folded)
-            c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+            c = static_cast<char>(ansiUpper(static_cast<unsigned char>(c)));
         if (seen.insert(std::move(folded)).second)
             entries.push_back(
                 {std::string(line.name), std::string(untilZero(unquoted(line.value)))});

@@ -143,6 +143,11 @@ bool isBuildTree(const std::filesystem::path &programFolder)
     return isFile(programFolder / buildTreeMarker);
 }
 
+bool isSharedInstall(const std::filesystem::path &programFolder)
+{
+    return isFile(programFolder / sharedInstallMarker);
+}
+
 std::filesystem::path userFolder(WrittenFile kind)
 {
     const std::filesystem::path base = kind == WrittenFile::Settings
@@ -158,7 +163,7 @@ std::filesystem::path writableFolder(const std::filesystem::path &programFolder,
     if (isBuildTree(folder)) {
         if (holdsStore(folder) && !userFoldersHoldStore())
             return programFolder;
-    } else if (canWriteIn(folder)) {
+    } else if (!isSharedInstall(folder) && canWriteIn(folder)) {
         return programFolder;
     }
     const std::filesystem::path user = userFolder(kind);

@@ -32,10 +32,20 @@ inline constexpr char buildTreeMarker[] = "build-tree.txt";
 // Whether the program folder is that of a build tree (it holds the marker).
 bool isBuildTree(const std::filesystem::path &programFolder);
 
+// The file that the Debian package puts into its program folder, which is
+// the package's and every user's: the add-in keeps nothing there, not even
+// for a user who may write in it (root), so each user's files are in that
+// user's own folders and removing the package leaves nothing behind.
+inline constexpr char sharedInstallMarker[] = "installed-for-all.txt";
+
+// Whether the program folder is that of such an install (it holds the marker).
+bool isSharedInstall(const std::filesystem::path &programFolder);
+
 // The folder in which the add-in reads and writes its files of that kind:
 // the program folder itself when this process may create files in it, so
 // that a copy in a folder of its own keeps its files beside it; otherwise
-// (a system-wide install) the user's folder, created when missing. The
+// (a system-wide install, also the package's whatever the user may write)
+// the user's folder, created when missing. The
 // choice depends only on the folders' contents, so the next start finds the
 // files where the last one left them. Files left in a read-only program
 // folder are not looked at.

@@ -17,7 +17,8 @@ namespace {
 class TrackedText : public QMimeData
 {
 public:
-    TrackedText(const QString &text, std::shared_ptr<int> fetches) : m_fetches(std::move(fetches))
+    TrackedText(const QString &text, std::shared_ptr<CodeInsertion::Fetches> fetches)
+        : m_fetches(std::move(fetches))
     {
         setText(text);
     }
@@ -25,13 +26,16 @@ public:
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override
     {
-        if (mimeType.startsWith(QLatin1String("text/plain")))
-            ++*m_fetches;
+        if (mimeType.startsWith(QLatin1String("text/plain"))) {
+            ++m_fetches->all;
+            if (m_fetches->byTarget && m_fetches->byTarget())
+                ++m_fetches->target;
+        }
         return QMimeData::retrieveData(mimeType, type);
     }
 
 private:
-    std::shared_ptr<int> m_fetches;
+    std::shared_ptr<CodeInsertion::Fetches> m_fetches;
 };
 
 // Every line end as CR LF, for a text whose line ends are all LF or lone CR.
@@ -88,8 +92,12 @@ CodeInsertion::CodeInsertion(platform::Desktop &desktop, CaptionSource hostCapti
 CodeInsertion::CodeInsertion(platform::Desktop &desktop, CaptionSource hostCaption,
                              Timeouts timeouts, QObject *parent)
     : QObject(parent), m_desktop(desktop), m_captionSource(std::move(hostCaption)),
-      m_timeouts(timeouts), m_fetches(std::make_shared<int>(0))
+      m_timeouts(timeouts), m_fetches(std::make_shared<Fetches>())
 {
+    // Text left on the clipboard may be fetched after this object has gone.
+    m_fetches->byTarget = [this] {
+        return m_target != 0 && m_desktop.clipboardRequestedBy(m_target);
+    };
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
             [this](QClipboard::Mode mode) {
                 if (mode == QClipboard::Clipboard)
@@ -97,7 +105,10 @@ CodeInsertion::CodeInsertion(platform::Desktop &desktop, CaptionSource hostCapti
             });
 }
 
-CodeInsertion::~CodeInsertion() = default;
+CodeInsertion::~CodeInsertion()
+{
+    m_fetches->byTarget = nullptr;
+}
 
 class CodeInsertion::WaitPointer
 {
@@ -177,24 +188,46 @@ bool CodeInsertion::editMenuWorksOnNoCodeWindow() const
 
 void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
 {
+    sendKeys(keystrokes, expect, Then::Done);
+}
+
+void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect, Then then)
+{
     const auto events = keys::parse(keystrokes.toStdString());
     const WaitPointer busy(*this);
     // Keys that would reach no code window are not typed anywhere.
     if (editMenuWorksOnNoCodeWindow())
         throw VbError(err::invalidProcedureCall);
     ensureTargetActive();
-    const int fetchesBefore = *m_fetches;
+    const int fetchesBefore = m_fetches->all;
+    const int targetFetchesBefore = m_fetches->target;
     const int changesBefore = m_changes;
     const std::optional<platform::WindowId> ownerBefore =
         expect == Expect::ClipboardChanged ? m_desktop.clipboardOwner() : std::nullopt;
     m_desktop.sendKeys(events);
-    const bool answered = m_desktop.waitProcessed(m_target, m_timeouts.processing);
+    bool answered = false;
+    if (expect == Expect::Nothing && then == Then::MoreKeys) {
+        // The keys that follow are handled after these, in the order sent.
+        answered = m_desktop.waitRead(m_target, m_timeouts.processing);
+    } else if (expect != Expect::Nothing && isEditCommand(keystrokes)) {
+        // The Edit command is the last key: the host has handled the text
+        // once it has fetched our clipboard text (it is inside the paste
+        // until it has it) or has taken the clipboard with its copy.
+        const auto proof = [&] {
+            if (expect == Expect::ClipboardFetched)
+                return m_fetches->target > targetFetchesBefore;
+            return m_changes > changesBefore && m_desktop.clipboardHeldBy(m_target);
+        };
+        answered = m_desktop.waitHandled(m_target, m_timeouts.processing, proof);
+    } else {
+        answered = m_desktop.waitProcessed(m_target, m_timeouts.processing);
+    }
     if (!answered && m_desktop.title(m_target).isEmpty())
         throw VbError(err::invalidProcedureCall); // the host window is gone
     const auto done = [&] {
         switch (expect) {
         case Expect::ClipboardFetched:
-            return *m_fetches > fetchesBefore;
+            return m_fetches->all > fetchesBefore;
         case Expect::ClipboardChanged:
             return m_changes > changesBefore;
         case Expect::Nothing:
@@ -229,6 +262,12 @@ void CodeInsertion::pasteIntoCodeWindow(const QString &text, const QString &keys
     sendKeys(keystrokes.isEmpty() ? keys().paste : keystrokes, Expect::ClipboardFetched);
 }
 
+bool CodeInsertion::isEditCommand(const QString &keystrokes) const
+{
+    const EditKeys host = keys();
+    return keystrokes == host.paste || keystrokes == host.copy;
+}
+
 CodeInsertion::Expect CodeInsertion::expectationOf(const QString &keystrokes) const
 {
     const QString copy = keys().copy;
@@ -241,8 +280,9 @@ QString CodeInsertion::copyFromCodeWindow(const QStringList &keystrokeList)
     refreshHostCaption();
     activateHostWindow();
     clearClipboard();
-    for (const QString &keystrokes : keystrokeList)
-        sendKeys(keystrokes, expectationOf(keystrokes));
+    for (qsizetype i = 0; i < keystrokeList.size(); ++i)
+        sendKeys(keystrokeList[i], expectationOf(keystrokeList[i]),
+                 i + 1 < keystrokeList.size() ? Then::MoreKeys : Then::Done);
     return clipboardText();
 }
 

@@ -148,7 +148,25 @@ public:
     // send each keystroke text, read the clipboard.
     QString copyFromCodeWindow(const QStringList &keystrokeList);
 
+    // Counts of the fetches of our clipboard text: by anyone, and by the
+    // program of the host window as it is asked.
+    struct Fetches
+    {
+        int all = 0;
+        int target = 0;
+        std::function<bool()> byTarget;
+    };
+
 private:
+    // Whether more keys of the same step follow a keystroke text.
+    enum class Then
+    {
+        Done,
+        MoreKeys
+    };
+    void sendKeys(const QString &keystrokes, Expect expect, Then then);
+    // A text that is the host's Paste or Copy keys alone, its last key the command's.
+    bool isEditCommand(const QString &keystrokes) const;
     void ensureTargetActive();
     // The host says that its Edit menu reaches no code window now.
     bool editMenuWorksOnNoCodeWindow() const;
@@ -164,8 +182,8 @@ private:
     Timeouts m_timeouts;
     QString m_hostCaption;
     platform::WindowId m_target = 0;
-    std::shared_ptr<int> m_fetches; // times the host fetched our clipboard text
-    int m_changes = 0;              // clipboard changes seen
+    std::shared_ptr<Fetches> m_fetches; // times our clipboard text was fetched
+    int m_changes = 0;                  // clipboard changes seen
 };
 
 } // namespace zandle::host

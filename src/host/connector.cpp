@@ -205,6 +205,7 @@ void Connector::finishConnect(const Connection &connection, const QDBusMessage &
     m_watcher->addWatchedService(connection.host.service);
     if (request.type() == QDBusMessage::MethodCallMessage)
         m_bus.send(request.createReply());
+    Q_EMIT connected();
 }
 
 void Connector::AfterClick()

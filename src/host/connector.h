@@ -58,6 +58,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The menu item was chosen (delivered after the host has its answer).
     void afterClick();
+    // A host has connected and has had its answer to ConnectAddIn.
+    void connected();
     // Every window of the program is to close, last created first.
     void closeAllWindows();
     // No host is connected any longer.

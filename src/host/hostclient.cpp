@@ -7,6 +7,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 
 namespace zandle::host {
@@ -81,6 +82,9 @@ QDBusMessage HostClient::exchange(const QString &path, const QString &interface,
     if (m_instance.isNull())
         throw VbError(err::objectVariableNotSet);
     const QDBusPendingCall pending = callLater(path, interface, method, args);
+    // The answer comes in on the bus's own thread; the watcher hands it to
+    // this thread as an event, which wakes the wait the moment it arrives.
+    const QDBusPendingCallWatcher watcher(pending);
     // The bus gives NoReply once the bound has passed; the wait's own bound
     // only matters if it never does.
     platform::waitFor([&] { return pending.isFinished(); },

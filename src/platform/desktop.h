@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +53,24 @@ public:
     // target did is done; our own view of it (the clipboard's new owner)
     // arrives through our own events.
     virtual bool waitProcessed(WindowId target, std::chrono::milliseconds timeout) = 0;
+    // waitProcessed(), cut short by the first sign that the target has
+    // handled the keys: once `handled` holds, one more round trip that goes
+    // out after it is all that is waited for. `handled` must only hold on
+    // proof that the target has acted on the last key it was sent and is
+    // busy with nothing after it; until then the wait is as above.
+    virtual bool waitHandled(WindowId target, std::chrono::milliseconds timeout,
+                             const std::function<bool()> &handled)
+    {
+        (void)handled;
+        return waitProcessed(target, timeout);
+    }
+    // Waits, up to the timeout, until the target has read every event sent
+    // so far (one round trip): enough before further keys, which it handles
+    // in the order sent, not a sign that it has handled these.
+    virtual bool waitRead(WindowId target, std::chrono::milliseconds timeout)
+    {
+        return waitProcessed(target, timeout);
+    }
 
     // The title of a top-level window, empty when it has none or is gone.
     virtual QString title(WindowId window) = 0;
@@ -63,6 +82,21 @@ public:
     // Takes the clipboard from whoever owns it and leaves it owned by
     // nobody; false when the desktop cannot.
     virtual bool releaseClipboard() { return false; }
+    // True while this program is answering a request for its clipboard
+    // that comes from the program of the window; false when the desktop
+    // cannot tell.
+    virtual bool clipboardRequestedBy(WindowId window)
+    {
+        (void)window;
+        return false;
+    }
+    // True when the clipboard is owned, as the display server has it at
+    // this moment, by the program of the window.
+    virtual bool clipboardHeldBy(WindowId window)
+    {
+        (void)window;
+        return false;
+    }
 };
 
 // The X11 desktop of the display the application is connected to; null when

@@ -3,8 +3,13 @@
 // clipboard's owner.
 #include "desktop.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
+
+#include <xcb/xcb.h>
 
 #include "xconnection_x11.h"
 #include "xkeysender_x11.h"
@@ -59,10 +64,19 @@ public:
     {
         if (!m_keys.available())
             qWarning("The X server has no XTest extension; keystrokes cannot be sent");
+        auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        const auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (x11 && x11->connection()) {
+            m_resourceMask = xcb_get_setup(x11->connection())->resource_id_mask;
+            m_requests.clipboard = static_cast<xcb_atom_t>(m_clipboard);
+            app->installNativeEventFilter(&m_requests);
+        }
     }
 
     ~X11Desktop() override
     {
+        if (auto *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(&m_requests);
         XErrorTrap trap(m_x->display());
         m_keys.restoreSpareKeys();
     }
@@ -144,33 +158,25 @@ public:
         XErrorTrap trap(m_x->display());
         m_keys.send(events, [this] {
             if (const auto target = activeWindow())
-                roundTrips(static_cast<Window>(*target), Clock::now() + catchUpTime);
+                roundTrips(static_cast<Window>(*target), Clock::now() + catchUpTime, {},
+                           pingRounds);
         });
     }
 
     bool waitProcessed(WindowId id, std::chrono::milliseconds timeout) override
     {
-        const auto window = static_cast<Window>(id);
-        XErrorTrap trap(m_x->display());
-        XSync(m_x->display(), False);
-        const auto deadline = Clock::now() + timeout;
-        bool answered = false;
-        bool gone = !m_x->exists(window);
-        if (!gone) {
-            if (m_x->supportsProtocol(window, m_x->atoms().netWmPing)) {
-                answered = roundTrips(window, deadline);
-            } else {
-                // Nothing to ask: give it a short time to handle the keys.
-                wait(std::min(deadline, Clock::now() + settleTime), [] { return false; });
-                answered = m_x->exists(window);
-            }
-            gone = !answered && !m_x->exists(window);
-        }
-        // Borrowed key codes go back once the target has translated its keys
-        // (or can no longer); a target that hangs keeps them until later.
-        if (answered || gone)
-            m_keys.restoreSpareKeys();
-        return answered;
+        return waitFor(id, timeout, Wait::Handled, {});
+    }
+
+    bool waitHandled(WindowId id, std::chrono::milliseconds timeout,
+                     const std::function<bool()> &handled) override
+    {
+        return waitFor(id, timeout, Wait::Handled, handled);
+    }
+
+    bool waitRead(WindowId id, std::chrono::milliseconds timeout) override
+    {
+        return waitFor(id, timeout, Wait::Read, {});
     }
 
     QString title(WindowId id) override
@@ -195,7 +201,56 @@ public:
         return XGetSelectionOwner(m_x->display(), m_clipboard) == None;
     }
 
+    bool clipboardRequestedBy(WindowId id) override
+    {
+        return m_requests.requestor != 0 && sameClient(m_requests.requestor, id);
+    }
+
+    bool clipboardHeldBy(WindowId id) override
+    {
+        const auto owner = clipboardOwner();
+        return owner && *owner != 0 && sameClient(*owner, id);
+    }
+
 private:
+    enum class Wait
+    {
+        Read,   // one round trip
+        Handled // paced round trips, cut short by a proof
+    };
+
+    bool waitFor(WindowId id, std::chrono::milliseconds timeout, Wait how,
+                 const std::function<bool()> &handled)
+    {
+        const auto window = static_cast<Window>(id);
+        XErrorTrap trap(m_x->display());
+        XSync(m_x->display(), False);
+        const auto deadline = Clock::now() + timeout;
+        bool answered = false;
+        bool gone = !m_x->exists(window);
+        if (!gone) {
+            if (m_x->supportsProtocol(window, m_x->atoms().netWmPing)) {
+                answered = how == Wait::Read ? roundTrips(window, deadline, {}, 1)
+                                             : roundTrips(window, deadline, handled, pingRounds);
+            } else {
+                // Nothing to ask: give it a short time to handle the keys.
+                wait(std::min(deadline, Clock::now() + settleTime), [] { return false; });
+                answered = m_x->exists(window);
+            }
+            gone = !answered && !m_x->exists(window);
+        }
+        // Borrowed key codes go back once the target has translated its keys
+        // (or can no longer); a target that hangs keeps them until later.
+        if (answered || gone)
+            m_keys.restoreSpareKeys();
+        return answered;
+    }
+
+    // Windows of one program's connection share the server's resource base.
+    bool sameClient(WindowId a, WindowId b) const
+    {
+        return m_resourceMask != 0 && (a & ~m_resourceMask) == (b & ~m_resourceMask);
+    }
     bool isActive(Window window)
     {
         const auto active = m_x->property32(m_x->root(), m_x->atoms().netActiveWindow, XA_WINDOW);
@@ -210,58 +265,49 @@ private:
         return focus != None && focus != PointerRoot && m_x->isAncestorOrSelf(window, focus);
     }
 
+    enum class Round
+    {
+        Answered,
+        Unanswered,
+        Cut // the proof came first
+    };
+
     // _NET_WM_PING round trips to the target, while our own event loop runs.
     // The target answers on the root window; false when it did not answer
-    // every round before the deadline or went away. Waits may nest (our
-    // event loop runs inside them): every wait files the replies it reads,
-    // and root events stay selected until the outermost wait ends.
-    bool roundTrips(Window window, Clock::time_point deadline)
+    // every round before the deadline or went away. Once `handled` holds,
+    // the rounds left give way to a single one sent after it. Waits may
+    // nest (our event loop runs inside them): every wait files the replies
+    // it reads, and root events stay selected until the outermost wait ends.
+    bool roundTrips(Window window, Clock::time_point deadline, const std::function<bool()> &handled,
+                    int rounds)
     {
         Display *display = m_x->display();
-        const auto &atoms = m_x->atoms();
         if (m_rootWatchers++ == 0)
             XSelectInput(display, m_x->root(), StructureNotifyMask | SubstructureNotifyMask);
+        const auto proven = [&] { return handled && handled(); };
         bool ok = true;
+        bool cut = false;
         auto pause = minimumPause;
-        for (int round = 0; ok && round < pingRounds; ++round) {
-            if (round > 0)
-                wait(std::min(deadline, Clock::now() + pause), [] { return false; });
-            const auto start = Clock::now();
-            const long serial = pingSerialBase + ++m_pingSerial;
-            XEvent ping{};
-            ping.xclient.type = ClientMessage;
-            ping.xclient.window = window;
-            ping.xclient.message_type = atoms.wmProtocols;
-            ping.xclient.format = 32;
-            ping.xclient.data.l[0] = static_cast<long>(atoms.netWmPing);
-            ping.xclient.data.l[1] = serial;
-            ping.xclient.data.l[2] = static_cast<long>(window);
-            XErrorTrap sent(display);
-            XSendEvent(display, window, False, NoEventMask, &ping);
-            if (sent.failed()) {
-                ok = false;
+        for (int round = 0; ok && round < rounds; ++round) {
+            if (round > 0 && wait(std::min(deadline, Clock::now() + pause), proven)) {
+                cut = true;
                 break;
             }
-            bool gone = false;
-            auto lastCheck = Clock::now();
-            const auto answered = [&] {
-                return std::find(m_replies.begin(), m_replies.end(), serial) != m_replies.end();
-            };
-            ok = wait(deadline, [&] {
-                if (answered())
-                    return true;
-                if (Clock::now() - lastCheck >= presenceCheck) {
-                    lastCheck = Clock::now();
-                    gone = !m_x->exists(window);
-                }
-                return gone;
-            });
-            ok = ok && answered();
-            std::erase(m_replies, serial);
+            const auto start = Clock::now();
+            const Round result = pingRound(window, deadline, proven);
+            if (result == Round::Cut) {
+                cut = true;
+                break;
+            }
+            ok = result == Round::Answered;
             pause = std::clamp(
                 std::chrono::duration_cast<std::chrono::milliseconds>(2 * (Clock::now() - start)),
                 std::chrono::milliseconds(minimumPause), std::chrono::milliseconds(maximumPause));
         }
+        // The target was busy with the last key when the proof came: the
+        // first ping it answers after that shows it done.
+        if (cut)
+            ok = pingRound(window, deadline, {}) == Round::Answered;
         if (--m_rootWatchers == 0) {
             XSelectInput(display, m_x->root(), NoEventMask);
             XSync(display, False);
@@ -273,6 +319,51 @@ private:
             m_replies.clear();
         }
         return ok;
+    }
+
+    // One ping and its reply; Cut when `cut` holds first.
+    Round pingRound(Window window, Clock::time_point deadline, const std::function<bool()> &cut)
+    {
+        Display *display = m_x->display();
+        const auto &atoms = m_x->atoms();
+        const long serial = pingSerialBase + ++m_pingSerial;
+        XEvent ping{};
+        ping.xclient.type = ClientMessage;
+        ping.xclient.window = window;
+        ping.xclient.message_type = atoms.wmProtocols;
+        ping.xclient.format = 32;
+        ping.xclient.data.l[0] = static_cast<long>(atoms.netWmPing);
+        ping.xclient.data.l[1] = serial;
+        ping.xclient.data.l[2] = static_cast<long>(window);
+        XErrorTrap sent(display);
+        XSendEvent(display, window, False, NoEventMask, &ping);
+        if (sent.failed())
+            return Round::Unanswered;
+        XFlush(display);
+        bool gone = false;
+        bool wasCut = false;
+        auto lastCheck = Clock::now();
+        const auto answered = [&] {
+            return std::find(m_replies.begin(), m_replies.end(), serial) != m_replies.end();
+        };
+        const bool ended = wait(deadline, [&] {
+            if (answered())
+                return true;
+            if (cut && cut()) {
+                wasCut = true;
+                return true;
+            }
+            if (Clock::now() - lastCheck >= presenceCheck) {
+                lastCheck = Clock::now();
+                gone = !m_x->exists(window);
+            }
+            return gone;
+        });
+        const bool ok = ended && answered();
+        std::erase(m_replies, serial);
+        if (ok)
+            return Round::Answered;
+        return wasCut ? Round::Cut : Round::Unanswered;
     }
 
     // Every wait of ours files the ping replies it reads, so that a wait that
@@ -296,12 +387,35 @@ private:
             m_replies.push_back(data[1]);
     }
 
+    // The requestor of the clipboard request that this program's own
+    // connection is answering at this moment, as Qt hands it the event.
+    struct ClipboardRequests : QAbstractNativeEventFilter
+    {
+        bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+        {
+            if (type != "xcb_generic_event_t")
+                return false;
+            const auto *event = static_cast<const xcb_generic_event_t *>(message);
+            requestor = 0;
+            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+                const auto *request = static_cast<const xcb_selection_request_event_t *>(message);
+                if (request->selection == clipboard)
+                    requestor = request->requestor;
+            }
+            return false;
+        }
+        xcb_atom_t clipboard = 0;
+        WindowId requestor = 0;
+    };
+
     std::unique_ptr<XConnection> m_x;
     XKeySender m_keys;
     Atom m_clipboard;
     long m_pingSerial = 0;
     std::vector<long> m_replies; // serials answered and not yet taken
     int m_rootWatchers = 0;
+    ClipboardRequests m_requests;
+    WindowId m_resourceMask = 0;
 };
 
 } // namespace

@@ -2,7 +2,9 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include "xconnection_x11.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 
 namespace zandle::platform {
@@ -100,6 +103,7 @@ XConnection::XConnection(Display *display) : m_display(display), m_root(XDefault
 
 XConnection::~XConnection()
 {
+    m_notifier.reset();
     XErrorTrap::unwatch(m_display);
     XCloseDisplay(m_display);
 }
@@ -387,6 +391,25 @@ bool XConnection::waitUntil(Clock::time_point deadline, const std::function<bool
                             const std::function<void(const XEvent &)> &onEvent, AppEvents appEvents)
 {
     constexpr auto step = std::chrono::milliseconds(2);
+    const bool runApp = appEvents == AppEvents::Process && QCoreApplication::instance();
+    // With the application's events running, the wait sleeps in its event
+    // loop, which wakes for the application's own events and, through the
+    // notifier, as soon as the X server sends something here; the step
+    // timer looks at the predicate again when neither comes.
+    std::optional<QTimer> tick;
+    if (runApp) {
+        if (!m_notifier) {
+            m_notifier = std::make_unique<QSocketNotifier>(XConnectionNumber(m_display),
+                                                           QSocketNotifier::Read);
+            // Once it has woken a wait it rests until a wait has read the
+            // connection: a modal loop opened meanwhile must not spin on it.
+            QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                             [this] { m_notifier->setEnabled(false); });
+        }
+        tick.emplace();
+        tick->setTimerType(Qt::PreciseTimer);
+        tick->setSingleShot(true);
+    }
     for (;;) {
         while (XPending(m_display) > 0) {
             XEvent event{};
@@ -399,14 +422,21 @@ bool XConnection::waitUntil(Clock::time_point deadline, const std::function<bool
         const auto now = Clock::now();
         if (now >= deadline)
             return false;
-        if (appEvents == AppEvents::Process && QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (XEventsQueued(m_display, QueuedAlready) == 0) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        const auto sleep = std::clamp(left, std::chrono::milliseconds(0), step);
+        if (runApp) {
+            // Requests written since the last read go out before the sleep.
+            XFlush(m_display);
+            if (XEventsQueued(m_display, QueuedAlready) > 0)
+                continue;
+            m_notifier->setEnabled(true);
+            tick->start(std::max<int>(1, static_cast<int>(sleep.count())));
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            m_notifier->setEnabled(false);
+            tick->stop();
+        } else if (XEventsQueued(m_display, QueuedAlready) == 0) {
             pollfd fd{XConnectionNumber(m_display), POLLIN, 0};
-            poll(&fd, 1,
-                 static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), step).count()));
+            poll(&fd, 1, static_cast<int>(sleep.count()));
         }
     }
 }

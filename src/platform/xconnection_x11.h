@@ -7,6 +7,8 @@
 
 #include "xerrortrap_x11.h"
 
+class QSocketNotifier;
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -98,9 +100,10 @@ public:
     };
     // Checks the predicate, hands the events of this connection to onEvent,
     // and (AppEvents::Process) lets the application's own events run, until
-    // the predicate holds or the deadline passes; true when it held. Polls in
-    // steps of at most two milliseconds and wakes early when the X server
-    // sends something to this connection.
+    // the predicate holds or the deadline passes; true when it held. Looks
+    // at the predicate at least every two milliseconds, and at once when the
+    // X server sends something to this connection or (AppEvents::Process)
+    // an event of the application's has run.
     bool waitUntil(std::chrono::steady_clock::time_point deadline,
                    const std::function<bool()> &predicate,
                    const std::function<void(const XEvent &)> &onEvent = {},
@@ -110,6 +113,8 @@ private:
     explicit XConnection(Display *display);
 
     Display *m_display;
+    // Wakes the application's event loop when this connection has input.
+    std::unique_ptr<QSocketNotifier> m_notifier;
     Window m_root;
     Atoms m_atoms{};
 };

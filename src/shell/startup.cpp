@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -58,16 +59,20 @@ void StartUp::ensureToolbox()
     emit toolboxCreated(toolbox);
 }
 
-void StartUp::run()
+Form3 *StartUp::ensureSplash()
 {
-    // The splash goes on by itself while the rest runs.
-    auto *splash = new Form3();
-    m_form3 = splash;
-    track(splash);
-    splash->show();
-    splash->startTimer();
-    QCoreApplication::processEvents();
+    if (!m_form3) {
+        auto *splash = new Form3();
+        // Kept when it closes and shown again by the next run.
+        splash->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_form3 = splash;
+        track(splash);
+    }
+    return m_form3;
+}
 
+void StartUp::ensureHiddenWindows()
+{
     if (!m_form5) {
         m_form5 = new Form5();
         track(m_form5);
@@ -76,6 +81,36 @@ void StartUp::run()
         m_form6 = new Form6(m_inputResult);
         track(m_form6);
     }
+}
+
+void StartUp::prepare()
+{
+    // Each piece waits for the events before it, so that the bus and the
+    // windows open meanwhile are served between them. Drawing a window once
+    // off the screen loads its fonts and pictures.
+    const auto later = [this](auto piece) { QTimer::singleShot(0, this, piece); };
+    later([this, later] {
+        ensureSplash()->grab();
+        later([this, later] {
+            ensureHiddenWindows();
+            later([this] {
+                ensureToolbox();
+                m_form2->grab();
+            });
+        });
+    });
+}
+
+void StartUp::run()
+{
+    // The splash goes on by itself while the rest runs.
+    Form3 *splash = ensureSplash();
+    splash->show();
+    splash->raise();
+    splash->startTimer();
+    QCoreApplication::processEvents();
+
+    ensureHiddenWindows();
 
     ensureToolbox();
     m_form2->setWindowTitle(toolboxCaption());

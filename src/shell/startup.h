@@ -41,6 +41,10 @@ public:
 
     // The start-up sequence.
     void run();
+    // Makes the windows that run() shows, unshown, a piece at a time when
+    // the program has nothing else to do, so that the first run finds them
+    // ready. Nothing is shown and no setting is read.
+    void prepare();
 
     // The click of cmdOptions: disables cmdCut and cmdPaste and shows the
     // options window, or brings it forward when it is open.
@@ -92,6 +96,8 @@ signals:
 
 private:
     void ensureToolbox();
+    Form3 *ensureSplash();
+    void ensureHiddenWindows();
     void toolClicked(ToolboxButton button);
     void track(QWidget *window);
 

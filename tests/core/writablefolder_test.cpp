@@ -125,6 +125,24 @@ TEST(WritableFolder, AReadOnlyProgramFolderSendsTheFilesToTheUsersPlace)
     EXPECT_EQ(zandle::testing::readBytes(settings / "ZANDLE.INI"), "[ZANDLE]\r\nIndent=6\r\n");
 }
 
+// The package's program folder is every user's: even one who may write
+// there (root) keeps the files in the user's own folders.
+TEST(WritableFolder, ASharedInstallKeepsNothingInItsFolderEvenWhenItCanBeWritten)
+{
+    TempFolder program;
+    TempFolder home;
+    const ScopedEnv config("XDG_CONFIG_HOME", (home / "config").c_str());
+    const ScopedEnv data("XDG_DATA_HOME", (home / "data").c_str());
+    zandle::testing::writeBytes(program / zandle::sharedInstallMarker, "installed\n");
+    ASSERT_EQ(::access(program.path().c_str(), W_OK), 0);
+
+    EXPECT_EQ(writableFolder(program.path(), WrittenFile::Settings), home / "config/zandle");
+    EXPECT_EQ(writableFolder(program.path(), WrittenFile::Data), home / "data/zandle");
+    // A store left there by hand is not looked at.
+    zandle::testing::writeBytes(program / "ZANDLE.INI", "[ZANDLE]\r\n");
+    EXPECT_EQ(writableFolder(program.path(), WrittenFile::Settings), home / "config/zandle");
+}
+
 TEST(WritableFolder, TheUsersPlaceFallsBackToTheHomeFolder)
 {
     struct Case

@@ -277,6 +277,26 @@ TEST_F(AddInList, anAddInThatLeavesIsShownUnloaded)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("has left the session bus")));
 }
 
+// An add-in that gives up its bus name before it answers DisconnectAddIn is
+// seen leaving first; the user may tick it again before the answer comes.
+TEST_F(AddInList, theAnswerOfAnUnloadedProgramLeavesTheAddInLoadedAgain)
+{
+    const QString zandle = QStringLiteral("TheZandle.Connector");
+    addIns->loadStartup();
+    loader.answerLoaded(zandle);
+    addIns->setWanted(zandle, false);
+    loader.leave(zandle);
+    addIns->setWanted(zandle, true);
+    EXPECT_EQ(state("TheZandle.Connector"), AddIns::State::Loading);
+    loader.answerUnloaded(zandle);
+    EXPECT_EQ(state("TheZandle.Connector"), AddIns::State::Loading);
+    loader.answerLoaded(zandle, QStringLiteral(":1.43"));
+    loader.answerUnloaded(zandle); // however late
+    EXPECT_EQ(state("TheZandle.Connector"), AddIns::State::Loaded);
+    EXPECT_EQ(addIns->entry(zandle)->peer, QStringLiteral(":1.43"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'\n'));
+}
+
 TEST_F(AddInList, exitDisconnectsEveryLoadedAddInWithModeOne)
 {
     addIns->loadStartup();
@@ -327,3 +347,103 @@ INSTANTIATE_TEST_SUITE_P(AddInList, BadIni,
                          ::testing::Values(BadIniCase{"missing", false, "VB.INI was not found in"},
                                            BadIniCase{"unreadable", true, "cannot be read"}),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// Add-ins installed for every user are named by files in folders of their own.
+class OfferedAddIns : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ini = dir.filePath(QStringLiteral("config/VB.INI"));
+        user = dir.filePath(QStringLiteral("user"));
+        machine = dir.filePath(QStringLiteral("machine"));
+        QDir().mkpath(user);
+        QDir().mkpath(machine);
+        addIns = std::make_unique<AddIns>(&loader, ini.toStdString());
+        addIns->setOfferFolders({user.toStdString(), machine.toStdString(),
+                                 dir.filePath(QStringLiteral("none")).toStdString()});
+        QObject::connect(addIns.get(), &AddIns::message,
+                         [this](AddIns::Severity, const QString &text) { messages << text; });
+    }
+
+    void offer(const QString &folder, const QString &name) { writeBytes(folder + u'/' + name, ""); }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        for (const AddIns::Entry &e : addIns->entries())
+            names << e.progId;
+        return names;
+    }
+
+    QTemporaryDir dir;
+    QString ini, user, machine;
+    FakeLoader loader;
+    std::unique_ptr<AddIns> addIns;
+    QStringList messages;
+};
+
+TEST_F(OfferedAddIns, areListedAfterVbIniOnceEachAndOnlyWhenTheyCanBeAddIns)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("config")));
+    writeBytes(ini, "[Add-Ins32]\r\nOther.AddIn=1\r\n");
+    offer(machine, QStringLiteral("TheZandle.Connector"));
+    offer(machine, QStringLiteral("other.addin")); // VB.INI names it already
+    offer(user, QStringLiteral("Mine.Connector"));
+    offer(machine, QStringLiteral("mine.connector")); // the user's copy comes first
+    for (const char *bad : {"README", "Bad.Name-1", "TheZandle.Connector.dpkg-new", ".hidden.X"})
+        offer(machine, QLatin1String(bad));
+    QDir().mkpath(machine + QLatin1String("/Folder.Name"));
+
+    EXPECT_TRUE(addIns->refresh().isEmpty());
+    EXPECT_EQ(listed(),
+              (QStringList{QStringLiteral("Other.AddIn"), QStringLiteral("Mine.Connector"),
+                           QStringLiteral("TheZandle.Connector")}));
+    // Offered is not loaded: only VB.INI's "1" loads at start.
+    addIns->loadStartup();
+    EXPECT_EQ(loader.loads, QStringList{QStringLiteral("Other.AddIn")});
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(OfferedAddIns, withoutVbIniTickingOneMakesTheFileWithItsKey)
+{
+    offer(machine, QStringLiteral("TheZandle.Connector"));
+    EXPECT_TRUE(addIns->refresh().isEmpty()) << "nothing wrong: the installed add-in is listed";
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("TheZandle.Connector")});
+
+    addIns->setWanted(QStringLiteral("TheZandle.Connector"), true);
+    EXPECT_EQ(loader.loads, QStringList{QStringLiteral("TheZandle.Connector")});
+    EXPECT_EQ(bytesOf(ini), QByteArray("[Add-Ins32]\r\nTheZandle.Connector=1\r\n"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'\n'));
+}
+
+TEST_F(OfferedAddIns, anUnreadableVbIniListsNoneOfThem)
+{
+    offer(machine, QStringLiteral("TheZandle.Connector"));
+    QDir().mkpath(ini); // a folder where the file should be
+    EXPECT_TRUE(addIns->refresh().contains(QStringLiteral("cannot be read")));
+    EXPECT_TRUE(addIns->entries().empty());
+}
+
+TEST(AddInFolders, comeFromTheDataFoldersTheUsersFirst)
+{
+    const QByteArray home = qgetenv("XDG_DATA_HOME"), dirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", "/home/pat/data");
+    qputenv("XDG_DATA_DIRS", "/opt/share::/usr/share");
+    const std::vector<std::filesystem::path> given = addInFolders();
+    qunsetenv("XDG_DATA_DIRS");
+    const std::vector<std::filesystem::path> standard = addInFolders();
+    qputenv("XDG_DATA_HOME", home);
+    qputenv("XDG_DATA_DIRS", dirs);
+    if (home.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    if (dirs.isNull())
+        qunsetenv("XDG_DATA_DIRS");
+
+    EXPECT_EQ(given, (std::vector<std::filesystem::path>{"/home/pat/data/devhost/addins",
+                                                         "/opt/share/devhost/addins",
+                                                         "/usr/share/devhost/addins"}));
+    EXPECT_EQ(standard, (std::vector<std::filesystem::path>{"/home/pat/data/devhost/addins",
+                                                            "/usr/local/share/devhost/addins",
+                                                            "/usr/share/devhost/addins"}));
+}

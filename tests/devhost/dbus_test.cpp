@@ -9,6 +9,7 @@
 #include "core/buslimits.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -65,8 +66,10 @@ public:
         QDBusMessage message = QDBusMessage::createMethodCall(
             QDBusConnection::sessionBus().baseService(), path, interface, method);
         message.setArguments(args);
-        QDBusPendingCallWatcher watcher(m_bus.asyncCall(message, 10000));
-        const QDeadlineTimer deadline(15000);
+        // A call may carry a hundred megabytes, which takes a busy machine a
+        // while.
+        QDBusPendingCallWatcher watcher(m_bus.asyncCall(message, zandle::testing::waitBoundMs));
+        const QDeadlineTimer deadline(zandle::testing::waitBoundMs + 5000);
         while (!watcher.isFinished() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return watcher.reply();
@@ -131,6 +134,27 @@ private:
         return texts.join(u'\n');
     }
 
+    // What a failed case leaves to go by, said before the host goes: the
+    // add-ins' states, the warnings the host showed and what each add-in
+    // logged of the calls it got.
+    void tellWhatTheHostSaw() const
+    {
+        for (const QString &progId : {fake, failing, vanishing, missing})
+            if (const AddIns::Entry *e = m_window->addIns().entry(progId))
+                qInfo().noquote() << progId << "is in state" << static_cast<int>(e->state)
+                                  << "with peer"
+                                  << (e->peer.isEmpty() ? QStringLiteral("none") : e->peer);
+        qInfo().noquote() << "The host's warnings:"
+                          << (warningText().isEmpty() ? QStringLiteral("none") : warningText());
+        const QDir logs(qEnvironmentVariable("DEVHOST_TEST_LOG"));
+        for (const QFileInfo &log : logs.entryInfoList(QDir::Files, QDir::Name)) {
+            QFile file(log.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                qInfo().noquote() << log.fileName() + QStringLiteral(":\n") +
+                                         QString::fromUtf8(file.readAll());
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -155,7 +179,7 @@ private slots:
         m_window->newProject();
         m_window->show();
         m_window->startAddIns();
-        QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Loaded, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Loaded, zandle::testing::waitBoundMs);
         QTRY_COMPARE_WITH_TIMEOUT(
             captions(), QStringList{QStringLiteral("Fake &Item of DevhostTest.FakeAddIn")},
             zandle::testing::waitBoundMs);
@@ -163,16 +187,18 @@ private slots:
 
     void cleanup()
     {
+        if (QTest::currentTestFailed() && m_window)
+            tellWhatTheHostSaw();
         if (m_window->isVisible()) {
             m_window->activeProject()->markSaved(); // nothing to ask about
             QSignalSpy finished(m_window.get(), &MainWindow::finished);
             m_window->close();
-            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, zandle::testing::waitBoundMs);
         }
         m_model.reset();
         m_window.reset();
         m_loader.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(!onBus(fake) && !onBus(vanishing), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!onBus(fake) && !onBus(vanishing), zandle::testing::waitBoundMs);
     }
 
     void aMenuClickReachesTheAddIn()
@@ -653,7 +679,8 @@ private slots:
         QFETCH(QString, progId);
         QFETCH(QString, reason);
         m_window->addIns().setWanted(progId, true);
-        QTRY_COMPARE_WITH_TIMEOUT(state(progId), AddIns::State::Unloaded, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(state(progId), AddIns::State::Unloaded,
+                                  zandle::testing::waitBoundMs);
         QTRY_VERIFY2_WITH_TIMEOUT(warningText().contains(reason), qPrintable(warningText()),
                                   zandle::testing::waitBoundMs);
         QVERIFY(warningText().contains(
@@ -684,12 +711,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(captions().isEmpty(), zandle::testing::waitBoundMs);
         QVERIFY(logOf(fake).endsWith(QStringLiteral("DisconnectAddIn 0\n")));
 
+        // Loaded again at once, while the program it was may still be ending.
         m_window->addIns().setWanted(fake, true);
-        QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Loaded, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(state(fake), AddIns::State::Loaded, zandle::testing::waitBoundMs);
+        QVERIFY2(warningText().isEmpty(), qPrintable(warningText()));
         QSignalSpy finished(m_window.get(), &MainWindow::finished);
         m_window->close();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, zandle::testing::waitBoundMs);
-        QVERIFY(logOf(fake).endsWith(QStringLiteral("ConnectAddIn\nDisconnectAddIn 1\n")));
+        // The host waits a few seconds at most for the answer; the call
+        // reaches the add-in all the same.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            logOf(fake).endsWith(QStringLiteral("ConnectAddIn\nDisconnectAddIn 1\n")),
+            qPrintable(logOf(fake)), zandle::testing::waitBoundMs);
     }
 };
 

@@ -1,6 +1,9 @@
 // A small add-in for the host's tests: connects, adds a menu item, answers clicks and logs each
 // call.
 //   devhost_fakeaddin --name Project.Class [--log FILE] [--fail-connect] [--vanish-on-click]
+//                     [--slow-exit]
+// --slow-exit makes the program take half a second to end after its last answer, as a program
+// on a busy machine may.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -8,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -20,9 +24,9 @@ class FakeAddIn : public QObject, protected QDBusContext
     Q_CLASSINFO("D-Bus Interface", "VBIDE.AddIn")
 
 public:
-    FakeAddIn(QString name, QString log, bool failConnect, bool vanishOnClick)
+    FakeAddIn(QString name, QString log, bool failConnect, bool vanishOnClick, bool slowExit)
         : m_name(std::move(name)), m_log(std::move(log)), m_failConnect(failConnect),
-          m_vanishOnClick(vanishOnClick)
+          m_vanishOnClick(vanishOnClick), m_slowExit(slowExit)
     {
     }
 
@@ -38,9 +42,9 @@ public slots:
             return;
         }
         if (m_failConnect) {
+            end();
             sendErrorReply(QStringLiteral("DevhostTest.Error.Refused"),
                            QStringLiteral("refused on purpose"));
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             return;
         }
         m_host = host;
@@ -76,10 +80,24 @@ public slots:
         callHost(m_item, "VBIDE.MenuItem", "DisconnectEvents", {m_cookie});
         callHost(m_items, "VBIDE.MenuItems", "Remove",
                  {QVariant::fromValue(QDBusObjectPath(m_item))});
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        end();
     }
 
 private:
+    // The program ends after this answer. Its bus name goes first, before the
+    // answer: a call by that name sent once the answer is in (the host loading
+    // the add-in again) then starts a new program, instead of reaching this
+    // one while it ends, where nothing would answer it.
+    void end()
+    {
+        QDBusConnection::sessionBus().unregisterService(m_name);
+        QTimer::singleShot(0, qApp, [slow = m_slowExit] {
+            if (slow)
+                QThread::msleep(500);
+            QCoreApplication::quit();
+        });
+    }
+
     bool fromHost()
     {
         if (message().service() == m_host)
@@ -116,6 +134,7 @@ private:
     QString m_log;
     bool m_failConnect;
     bool m_vanishOnClick;
+    bool m_slowExit;
     QString m_host;
     QString m_items;
     QString m_item;
@@ -136,11 +155,13 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Refuse ConnectAddIn."));
     const QCommandLineOption vanish(QStringLiteral("vanish-on-click"),
                                     QStringLiteral("Leave on AfterClick."));
-    parser.addOptions({name, log, failConnect, vanish});
+    const QCommandLineOption slowExit(QStringLiteral("slow-exit"),
+                                      QStringLiteral("Take half a second to end."));
+    parser.addOptions({name, log, failConnect, vanish, slowExit});
     parser.process(app);
 
     FakeAddIn addIn(parser.value(name), parser.value(log), parser.isSet(failConnect),
-                    parser.isSet(vanish));
+                    parser.isSet(vanish), parser.isSet(slowExit));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(addIn.path(), &addIn, QDBusConnection::ExportAllSlots) ||
         !bus.registerService(parser.value(name))) {

@@ -238,6 +238,30 @@ private slots:
         QCOMPARE(m_window->addInManager()->lstAddIns->count(), 0);
     }
 
+    // An add-in installed for the machine, before the user has a VB.INI:
+    // listed unticked with nothing to complain about; ticked, it loads and
+    // VB.INI is made with its key.
+    void addInManagerListsAnInstalledAddInWithoutVbIni()
+    {
+        QTemporaryDir installed;
+        QFile marker(installed.filePath(QStringLiteral("TheZandle.Connector")));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        m_window->addIns().setOfferFolders({installed.path().toStdString()});
+        m_window->mnuAddInManager->trigger();
+        AddInManagerDialog *manager = m_window->addInManager();
+        QListWidget *list = manager->lstAddIns;
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, zandle::testing::waitBoundMs);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("TheZandle.Connector"));
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        QVERIFY2(!manager->lblStatus->isVisible(), qPrintable(manager->lblStatus->text()));
+
+        list->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(m_loader->loads, QStringList{QStringLiteral("TheZandle.Connector")});
+        QCOMPARE(ini(), QByteArray("[Add-Ins32]\r\nTheZandle.Connector=1\r\n"));
+        QVERIFY(!warning());
+    }
+
     void readOnlyVbIniWarnsButLoads()
     {
         writeIni("[Add-Ins32]\r\nOther.AddIn=0\r\n");

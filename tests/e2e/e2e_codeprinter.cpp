@@ -1,16 +1,10 @@
 // Whole flow: cmdSubPrint prints the host's code window on the default
 // printer of a private CUPS scheduler that the test starts and stops itself;
 // its queue writes what it is sent to a PDF file, read back with poppler.
-#include "toolboxflow.h"
+#include "privatecups.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <QApplication>
 
@@ -20,55 +14,9 @@ using namespace zandle::testing;
 
 const QString queue = QStringLiteral("zandle_pdf");
 
-// Runs a program to its end, 30 s at most; its output, or none on failure.
-std::optional<QString> run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(waitBoundMs) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-class CodePrinterFlow : public ::testing::Test
+class CodePrinterFlow : public PrivateCupsFlow
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(AccessibleTree::switchOn()) << "no accessibility bus";
-        cups = new QTemporaryDir(QDir::tempPath() + QLatin1String("/zandle-cups-XXXXXX"));
-        ASSERT_TRUE(cups->isValid());
-        ASSERT_TRUE(cupsCommand({QStringLiteral("start")})) << "the private cupsd did not start";
-        // The add-in is started by the bus: it gets the scheduler's socket
-        // from the bus's activation environment.
-        qDBusRegisterMetaType<QMap<QString, QString>>();
-        QDBusMessage update = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
-        update << QVariant::fromValue(QMap<QString, QString>{
-            {QStringLiteral("CUPS_SERVER"), cups->filePath(QStringLiteral("cups.sock"))}});
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(update);
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-        flow = new ToolboxFlow;
-    }
-    static void TearDownTestSuite()
-    {
-        delete flow;
-        flow = nullptr;
-        if (cups)
-            cupsCommand({QStringLiteral("stop")});
-        delete cups;
-        cups = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(flow->ready()) << "no host with an open toolbox"; }
-
-    static bool cupsCommand(QStringList arguments)
-    {
-        arguments.insert(1, cups->path());
-        return run(QStringLiteral(ZANDLE_PRIVATE_CUPS), arguments).has_value();
-    }
-
     // A fresh output file for the default queue.
     static QString newQueue(const QString &name)
     {
@@ -96,15 +44,15 @@ protected:
     static int pageCount(const QString &pdf)
     {
         static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-        const auto info = run(QStringLiteral("pdfinfo"), {pdf});
+        const auto info = runToEnd(QStringLiteral("pdfinfo"), {pdf});
         const auto match = pages.match(info.value_or(QString()));
         return match.hasMatch() ? match.captured(1).toInt() : -1;
     }
 
     static QStringList pagesOf(const QString &pdf)
     {
-        return run(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+        return runToEnd(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
             .value_or(QString())
             .split(QLatin1Char('\f'));
     }
@@ -116,9 +64,6 @@ protected:
             code += QStringLiteral("Debug.Print \"line %1\"\r\n").arg(i);
         return code;
     }
-
-    static inline QTemporaryDir *cups = nullptr;
-    static inline ToolboxFlow *flow = nullptr;
 };
 
 TEST_F(CodePrinterFlow, FiftyFiveLinesPrintOnOnePageUnderTheBanner)

@@ -22,10 +22,7 @@ protected:
         if (HasFatalFailure())
             return;
         mapHostWindow();
-        closeWindowsTitled({zandleSays, builderTitle});
-        ASSERT_TRUE(waitUntil([] {
-            return windowsTitled(zandleSays).isEmpty() && windowsTitled(builderTitle).isEmpty();
-        }));
+        ASSERT_TRUE(windowsClosed({zandleSays, builderTitle}));
         openToolbox();
         if (HasFatalFailure())
             return;

@@ -27,10 +27,6 @@ std::filesystem::path programFolder()
     return std::filesystem::path(qEnvironmentVariable("ZANDLE_PROGRAM_DIR").toStdString());
 }
 
-// How deep the toolbox's buttons are in its accessibility tree: the items
-// of a filled list, deeper down, are not walked to find one.
-constexpr int buttonDepth = 2;
-
 // A snippet's list entry: its name as stored, 60 characters.
 QString entryName(const char *name)
 {
@@ -74,63 +70,25 @@ protected:
         startSessionIfGone();
         if (HasFatalFailure())
             return;
-        closeWindowsTitled({zandleSays});
-        ASSERT_TRUE(waitUntil([] { return windowsTitled(zandleSays).isEmpty(); }));
+        ASSERT_TRUE(windowsClosed({zandleSays}));
         ASSERT_TRUE(
             zandle::profile::writeString(programFolder() / "ZANDLE.INI", "ZANDLE", "Delete", "")
                 .ok);
-        if (!toolboxWindow().isEmpty()) {
+        if (!toolboxHoldingExit().isEmpty()) {
             ASSERT_TRUE(clickToolboxButton("cmdExit"));
-            ASSERT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }));
+            ASSERT_TRUE(waitUntil([] { return toolboxHoldingExit().isEmpty(); }));
         }
         chooseMenuItem();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); })) << "no toolbox";
-    }
-
-    // The toolbox: the window titled "The Zandle" (as the splash is) that
-    // holds the Exit button, in either of its layouts.
-    static QString toolboxWindow()
-    {
-        const auto exit = accessibleTree().find(QStringLiteral("The Zandle"),
-                                                QStringLiteral("Exit"), buttonDepth);
-        if (!exit)
-            return {};
-        for (const QString &window : windowsTitled(QStringLiteral("The Zandle"))) {
-            const Geometry g = geometryOf(window);
-            if (QRect(g.x, g.y, g.width, g.height).contains(exit->center()))
-                return window;
-        }
-        return {};
-    }
-
-    // A control or list entry of the toolbox by its accessible name, at
-    // most depth levels down (0: at any depth).
-    static std::optional<QRect> placeInToolbox(const QString &name,
-                                               std::chrono::milliseconds bound = flowBound(),
-                                               int depth = 0)
-    {
-        std::optional<QRect> place;
-        waitUntil(
-            [&] {
-                place = accessibleTree().find(QStringLiteral("The Zandle"), name, depth);
-                return place.has_value();
-            },
-            bound);
-        return place;
+        ASSERT_TRUE(waitUntil([] { return !toolboxHoldingExit().isEmpty(); })) << "no toolbox";
     }
 
     // Clicks a toolbox button, found by its tag no deeper than the buttons
     // are; false when the toolbox shows no button of that control name.
     static bool clickToolboxButton(const char *controlName)
     {
-        const auto button = zandle::shell::toolboxButtonNamed(controlName);
-        if (!button)
-            return false;
-        return clickAt(
-            placeInToolbox(QString::fromLatin1(zandle::shell::toolboxButton(*button).tag),
-                           flowBound(), buttonDepth));
+        return clickAt(toolboxButtonByTag(controlName));
     }
 
     // Double-clicks the middle of the place with the left button.
@@ -145,8 +103,8 @@ protected:
     // Clicks into the toolbox's search box and types there.
     static bool typeInSearchBox(const char *text)
     {
-        const QString toolbox = toolboxWindow();
-        const auto box = placeInToolbox(QStringLiteral("Search"), 30s, buttonDepth);
+        const QString toolbox = toolboxHoldingExit();
+        const auto box = placeInToolbox(QStringLiteral("Search"), 30s, toolboxButtonDepth);
         if (toolbox.isEmpty() || !box)
             return false;
         clickAt(box);
@@ -164,10 +122,11 @@ TEST_F(Libraries, AConstantFoundByTypingIsInsertedOntoTheClipboard)
 {
     ASSERT_TRUE(clickToolboxButton("cmdOntop"));
     // The list is open once the search box shows; typing selects the entry.
-    ASSERT_TRUE(placeInToolbox(QStringLiteral("Search"), std::chrono::seconds(30), buttonDepth))
+    ASSERT_TRUE(
+        placeInToolbox(QStringLiteral("Search"), std::chrono::seconds(30), toolboxButtonDepth))
         << "the constants list did not open";
     ASSERT_TRUE(typeInSearchBox("mb_iconst"));
-    saveScreenshot(toolboxWindow(), QStringLiteral("constants-list"));
+    saveScreenshot(toolboxHoldingExit(), QStringLiteral("constants-list"));
     QGuiApplication::clipboard()->setText(QStringLiteral("before the insert"));
     ASSERT_TRUE(clickToolboxButton("cmdPaste"));
     // The notice waits for OK while the clipboard holds the constant.
@@ -187,7 +146,7 @@ TEST_F(Libraries, AClippedSnippetIsFoundInsertedMarkedAndGoneAfterExit)
                                                        QStringLiteral("' kept\r\n")));
     ASSERT_TRUE(clickToolboxButton("cmdCode"));
     const bool opened = placeInToolbox(entryName("E2E keep")).has_value();
-    saveScreenshot(toolboxWindow(), QStringLiteral("snippet-list"));
+    saveScreenshot(toolboxHoldingExit(), QStringLiteral("snippet-list"));
     ASSERT_TRUE(opened) << "the snippet list did not open";
 
     const QString code = QStringLiteral("Sub Clipped()\r\n    x = 1\r\nEnd Sub\r\n");
@@ -223,13 +182,13 @@ TEST_F(Libraries, AClippedSnippetIsFoundInsertedMarkedAndGoneAfterExit)
 
     // Exit compacts the store and closes the toolbox.
     ASSERT_TRUE(clickToolboxButton("cmdExit"));
-    ASSERT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([] { return toolboxHoldingExit().isEmpty(); }));
     EXPECT_FALSE(isStored("E2E drop"));
     EXPECT_TRUE(isStored("E2E keep"));
 
     // Opened again, the list no longer shows it.
     chooseMenuItem();
-    ASSERT_TRUE(waitUntil([] { return !toolboxWindow().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([] { return !toolboxHoldingExit().isEmpty(); }));
     ASSERT_TRUE(clickToolboxButton("cmdCode"));
     ASSERT_TRUE(placeInToolbox(entryName("E2E keep")));
     EXPECT_FALSE(placeInToolbox(entryName("E2E drop"), std::chrono::seconds(2)));

@@ -23,10 +23,8 @@ protected:
         startSessionIfGone();
         if (HasFatalFailure())
             return;
-        closeWindowsTitled({zandleSays, builderTitle, QStringLiteral("Preview")});
-        ASSERT_TRUE(waitUntil([] {
-            return windowsTitled(zandleSays).isEmpty() && windowsTitled(builderTitle).isEmpty();
-        }));
+        closeWindowsTitled({QStringLiteral("Preview")});
+        ASSERT_TRUE(windowsClosed({zandleSays, builderTitle}));
         mapHostWindow();
         openToolbox();
     }

@@ -44,10 +44,7 @@ protected:
         startSessionIfGone();
         if (HasFatalFailure())
             return;
-        closeWindowsTitled({zandleSays, builderTitle});
-        ASSERT_TRUE(waitUntil([] {
-            return windowsTitled(zandleSays).isEmpty() && windowsTitled(builderTitle).isEmpty();
-        }));
+        ASSERT_TRUE(windowsClosed({zandleSays, builderTitle}));
         mapHostWindow();
         // A test before may have left the project without a code window.
         if (!hasActiveCodePane()) {

@@ -39,8 +39,7 @@ protected:
         if (HasFatalFailure())
             return;
         for (const QString &title : {boxTitle, headerTitle}) {
-            zandle::testing::closeWindowsTitled({title});
-            ASSERT_TRUE(waitUntil([&] { return windowsTitled(title).isEmpty(); }));
+            ASSERT_TRUE(zandle::testing::windowsClosed({title}));
         }
         openToolbox();
         if (HasFatalFailure())

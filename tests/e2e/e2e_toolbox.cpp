@@ -35,8 +35,7 @@ protected:
         startSessionIfGone();
         if (HasFatalFailure())
             return;
-        closeWindowsTitled({zandleSays});
-        ASSERT_TRUE(waitUntil([] { return windowsTitled(zandleSays).isEmpty(); }));
+        ASSERT_TRUE(windowsClosed({zandleSays}));
         closeWindowsTitled({QStringLiteral("Zandle Help - Exit"),
                             QStringLiteral("The Zandle... Configuration Options")});
         mapHostWindow();

@@ -9,6 +9,8 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+
 namespace zandle::testing {
 
 namespace {
@@ -98,6 +100,41 @@ bool clickToolboxButton(const char *controlName, int mouseButton)
     return clickAt(toolboxButtonPlace(controlName), mouseButton);
 }
 
+QString toolboxHoldingExit()
+{
+    const auto exit =
+        accessibleTree().find(toolboxTitle, QStringLiteral("Exit"), toolboxButtonDepth);
+    if (!exit)
+        return {};
+    for (const QString &window : windowsTitled(toolboxTitle)) {
+        const Geometry g = geometryOf(window);
+        if (QRect(g.x, g.y, g.width, g.height).contains(exit->center()))
+            return window;
+    }
+    return {};
+}
+
+std::optional<QRect> placeInToolbox(const QString &name, std::chrono::milliseconds bound, int depth)
+{
+    std::optional<QRect> place;
+    waitUntil(
+        [&] {
+            place = accessibleTree().find(toolboxTitle, name, depth);
+            return place.has_value();
+        },
+        bound);
+    return place;
+}
+
+std::optional<QRect> toolboxButtonByTag(const char *controlName)
+{
+    const auto button = shell::toolboxButtonNamed(controlName);
+    if (!button)
+        return std::nullopt;
+    return placeInToolbox(QString::fromLatin1(shell::toolboxButton(*button).tag), flowBound(),
+                          toolboxButtonDepth);
+}
+
 void closeAsTheCloseBoxDoes(const QString &window)
 {
     Display *display = XOpenDisplay(nullptr);
@@ -119,6 +156,15 @@ void closeWindowsTitled(const QStringList &titles)
     for (const QString &title : titles)
         for (const QString &window : windowsTitled(title))
             closeAsTheCloseBoxDoes(window);
+}
+
+bool windowsClosed(const QStringList &titles)
+{
+    closeWindowsTitled(titles);
+    return waitUntil([&] {
+        return std::all_of(titles.begin(), titles.end(),
+                           [](const QString &title) { return windowsTitled(title).isEmpty(); });
+    });
 }
 
 void saveScreenshot(const QString &window, const QString &name)

@@ -67,6 +67,23 @@ std::optional<QRect> toolboxButtonPlace(const char *controlName);
 // button of that control name.
 bool clickToolboxButton(const char *controlName, int mouseButton = 1);
 
+// How deep the toolbox's buttons are in its accessibility tree: the items
+// of a filled list, deeper down, are not walked to find one.
+inline constexpr int toolboxButtonDepth = 2;
+
+// The toolbox in either of its layouts: the window titled "The Zandle" (as
+// the splash is) that holds the Exit button. Empty when it is not shown.
+QString toolboxHoldingExit();
+
+// A control or list entry of the toolbox by its accessible name, at most
+// depth levels down (0: at any depth), once it shows within the bound.
+std::optional<QRect> placeInToolbox(const QString &name,
+                                    std::chrono::milliseconds bound = flowBound(), int depth = 0);
+
+// Where a toolbox button of that control name is, found by its tag no
+// deeper than the buttons are, in either layout of the toolbox.
+std::optional<QRect> toolboxButtonByTag(const char *controlName);
+
 // Asks a window to close as its close box does (WM_DELETE_WINDOW), so that
 // its program closes it in its own way; xdotool's windowclose would destroy
 // the window under the program's feet.
@@ -74,6 +91,9 @@ void closeAsTheCloseBoxDoes(const QString &window);
 
 // Every window of those titles asked to close as its close box does.
 void closeWindowsTitled(const QStringList &titles);
+
+// Every window of those titles asked to close; true once none of them shows.
+bool windowsClosed(const QStringList &titles);
 
 // A picture of the window in ZANDLE_SCREENSHOT_DIR, when that is set.
 void saveScreenshot(const QString &window, const QString &name);

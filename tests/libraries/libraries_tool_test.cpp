@@ -2,6 +2,7 @@
 // window, against the fake desktop with their windows answered from a script.
 #include "libraries/browsers/browsers.h"
 #include "libraries/browsers/listentries.h"
+#include "libraries/snippets/shared_store.h"
 #include "libraries/snippets/snippet_store.h"
 #include "libraries/snippets/snippettools.h"
 
@@ -299,6 +300,134 @@ TEST_F(LibraryTools, AStoreThatCannotBeWrittenIsReportedAndNothingIsListed)
     EXPECT_EQ(ui.reports[1].placeText, QStringLiteral(" ocurred in the cmdExit event"));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(marks(), "1,");
+}
+
+// Another add-in on the same program folder compacts the store under this
+// toolbox's list: Insert, marking and Clip Code find out, say so where an
+// action was not done, and read the list again.
+class ChangedUnderTheList : public LibraryTools
+{
+protected:
+    void SetUp() override
+    {
+        LibraryTools::SetUp();
+        for (const char *name : {"S1", "S2", "S3", "S4", "S5"})
+            store(QString::fromLatin1(name),
+                  QStringLiteral("code of ") + QString::fromLatin1(name));
+        SnippetBrowser(context).click();
+        ASSERT_EQ(form.List1->count(), 5);
+    }
+
+    // The other add-in marks the snippet of that name and exits.
+    void otherRemoves(const char *name)
+    {
+        for (const SnippetEntry &entry : other.list().entries)
+            if (entry.name.trimmed() == QLatin1String(name)) {
+                ASSERT_TRUE(other.mark(entry));
+            }
+        other.compactMarked({});
+    }
+    void select(const char *name)
+    {
+        const auto found = form.List1->findItems(QString::fromLatin1(name), Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1);
+        form.List1->setCurrentItem(found.first());
+    }
+    std::vector<QString> listed() const
+    {
+        std::vector<QString> names;
+        for (int i = 0; i < form.List1->count(); ++i)
+            names.push_back(form.List1->item(i)->text().trimmed());
+        return names;
+    }
+    std::vector<QString> stored() const
+    {
+        std::vector<QString> names;
+        for (const SnippetEntry &entry : SnippetStore(program.path()).entries())
+            names.push_back(entry.name.trimmed());
+        return names;
+    }
+
+    SharedStore other{program.path(), settingsFile()};
+};
+
+using Names = std::vector<QString>;
+
+TEST_F(ChangedUnderTheList, InsertOfAMovedSnippetSaysSoAndTheListIsReadAgain)
+{
+    otherRemoves("S2");
+    select("S3"); // record 3 in the list, S4 in the store
+    InsertTool(context).click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt,
+              QStringLiteral("The snippet * S3 * has been moved or changed by another program "
+                             "since the list was read, so nothing was inserted. The list has been "
+                             "read again: please select the snippet and try again."));
+    EXPECT_EQ(ui.boxes[0].style, 64);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("what was there"));
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_EQ(listed(), (Names{"S1", "S3", "S4", "S5"}));
+    // The snippet stays chosen in the list read again, and inserts as itself.
+    EXPECT_EQ(selectedText(form.List1), QStringLiteral("S3"));
+    InsertTool(context).click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("code of S3"));
+    EXPECT_EQ(ui.notices, std::vector<QString>{copiedNotice});
+    EXPECT_TRUE(ui.reports.empty());
+}
+
+TEST_F(ChangedUnderTheList, MarkingAMovedSnippetMarksNothingAndExitDeletesOnlyWhatWasMarked)
+{
+    otherRemoves("S2");
+    select("S3");
+    ui.boxAnswers = {MsgBoxAnswer::Yes, MsgBoxAnswer::OK};
+    markForDeletion(context, form.List1);
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[1].prompt,
+              QStringLiteral("The snippet * S3 * has been moved or changed by another program "
+                             "since the list was read, so it was not marked for deletion. The "
+                             "list has been read again: please select the snippet and try again."));
+    EXPECT_EQ(marks(), "");
+    EXPECT_EQ(listed(), (Names{"S1", "S3", "S4", "S5"}));
+
+    // Marked again from the list read again, S3 alone goes at Exit.
+    ASSERT_EQ(selectedText(form.List1), QStringLiteral("S3"));
+    ui.boxAnswers = {MsgBoxAnswer::Yes, MsgBoxAnswer::OK};
+    markForDeletion(context, form.List1);
+    EXPECT_EQ(marks(), "2,");
+    SnippetExit(context).click();
+    EXPECT_EQ(ui.boxes.size(), 4u);
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_EQ(stored(), (Names{"S1", "S4", "S5"}));
+}
+
+TEST_F(ChangedUnderTheList, ExitKeepsAMarkedSnippetThatAnUncheckedProgramMoved)
+{
+    select("S3");
+    ui.boxAnswers = {MsgBoxAnswer::Yes, MsgBoxAnswer::OK};
+    markForDeletion(context, form.List1);
+    ASSERT_EQ(marks(), "3,");
+    // A program that neither locks nor checks removes S1 and leaves the mark.
+    SnippetStore(program.path()).compact({1}, [] { return true; });
+    SnippetExit(context).click();
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.boxes[2].prompt,
+              QStringLiteral("The snippet * S3 * that you marked for deletion has been moved or "
+                             "changed by another program, so it was not deleted. Mark it again "
+                             "if you still want it deleted."));
+    EXPECT_EQ(marks(), "");
+    EXPECT_EQ(stored(), (Names{"S2", "S3", "S4", "S5"}));
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ChangedUnderTheList, ClipCodeAfterTheOthersCompactionReadsTheListAgain)
+{
+    otherRemoves("S1");
+    clipSelection(QStringLiteral("x = 6\r\n"), QStringLiteral("S6"));
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_EQ(listed(), (Names{"S2", "S3", "S4", "S5", "S6"}));
+    for (int i = 0; i < form.List1->count(); ++i)
+        EXPECT_EQ(form.List1->item(i)->data(recordNumberRole).toInt(), i + 1);
+    EXPECT_EQ(selectedText(form.List1), QStringLiteral("S6"));
 }
 
 } // namespace

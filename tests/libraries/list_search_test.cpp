@@ -129,4 +129,34 @@ TEST(ListOrder, AgreesWithTheSearchSoNoEntryIsMissed)
     }
 }
 
+// Beyond ASCII the order is that of the Windows-1252 codes upper-cased as
+// Windows does (ß stays one letter), and the search finds every entry of a
+// list in that order by its first letters in either case.
+TEST(ListOrder, FollowsTheUpperCasedWindows1252Codes)
+{
+    const std::vector<QString> expected = {
+        QStringLiteral("apple"),      QStringLiteral("Zebra"),      QStringLiteral("\u20ACuro"),
+        QStringLiteral("\u0152uvre"), QStringLiteral("\u00C4rger"), QStringLiteral("\u00DFeta")};
+    std::vector<QString> names = {expected[5], expected[3], expected[1],
+                                  expected[4], expected[0], expected[2]};
+    std::stable_sort(names.begin(), names.end(), listOrderLess);
+    EXPECT_EQ(names, expected);
+    for (const QString &name : expected) {
+        Fixture f;
+        f.entries = expected;
+        const int at =
+            static_cast<int>(std::find(expected.begin(), expected.end(), name) - expected.begin());
+        for (const QString &typed : {name.left(1), name.left(2), name.left(2).toLower()}) {
+            EXPECT_EQ(f.type(typed), at) << typed.toStdString();
+        }
+    }
+    // The small letters of the 0x80 row find their capitals, and ß is not "SS".
+    Fixture f;
+    f.entries = expected;
+    EXPECT_EQ(f.type(QStringLiteral("\u0153")), 3);
+    EXPECT_EQ(f.type(QStringLiteral("\u00E4")), 4);
+    EXPECT_EQ(f.type(QStringLiteral("\u00E4R")), 4);
+    EXPECT_EQ(f.type(QStringLiteral("S")), -1);
+}
+
 } // namespace

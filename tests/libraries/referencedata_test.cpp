@@ -159,7 +159,7 @@ void expectUsableNames(const std::vector<std::string> &names, const std::string 
 TEST(ReferenceData, EveryApiRecordIsADeclareOfItsName)
 {
     static const std::regex declare(
-        R"re(Declare (Function|Sub) ([A-Za-z][A-Za-z0-9_]*) Lib "(user32|kernel32|gdi32|advapi32|shell32|comdlg32|comctl32|winmm|version)"( Alias "([A-Za-z][A-Za-z0-9_]*)")? \((.*)\)( As (Long|Integer|Byte|Single|Double))?)re");
+        R"re(Declare (Function|Sub) ([A-Za-z][A-Za-z0-9_]*) Lib "(user32|kernel32|gdi32|advapi32|shell32|comdlg32|comctl32|winmm|version|winspool\.drv)"( Alias "([A-Za-z][A-Za-z0-9_]*)")? \((.*)\)( As (Long|Integer|Byte|Single|Double))?)re");
     static const std::regex parameter(
         R"((ByVal )?([A-Za-z][A-Za-z0-9_]*) As (Long|Integer|Byte|Single|Double|String|Any|[A-Za-z][A-Za-z0-9_]*))");
     const auto types = typeNames();
@@ -191,6 +191,8 @@ TEST(ReferenceData, EveryApiRecordIsADeclareOfItsName)
             }
             EXPECT_FALSE(type == "Any" && p[1].matched) << one;
             EXPECT_FALSE(type == "String" && !p[1].matched) << "text goes ByVal: " << one;
+            const bool reserved = upper(p[2].str()).find("RESERVED") != std::string::npos;
+            EXPECT_FALSE(reserved && !p[1].matched) << "a reserved pointer must pass 0: " << one;
             names.push_back(p[2].str());
             if (comma == std::string::npos)
                 break;
@@ -256,6 +258,233 @@ TEST(ReferenceData, EveryStructureRecordIsATypeBlockOfShippedTypes)
         }
         expectUsableNames(names, r.name);
         EXPECT_LE(r.text.size(), 512u);
+    }
+}
+
+// The import library of a declared DLL, as the MinGW-w64 package installs it.
+const std::string &importLibrary(const std::string &dll)
+{
+    static std::map<std::string, std::string> cache;
+    auto found = cache.find(dll);
+    if (found == cache.end()) {
+        const std::string base = dll.substr(0, dll.find('.'));
+        std::ifstream in("/usr/i686-w64-mingw32/lib/lib" + base + ".a", std::ios::binary);
+        EXPECT_TRUE(in) << "the import library of " << dll
+                        << " is not installed (mingw-w64-i686-dev)";
+        found = cache
+                    .emplace(dll, std::string((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>()))
+                    .first;
+    }
+    return found->second;
+}
+
+// Every declaration names an entry that its DLL exports: an import entry
+// (__imp_) in the import library, not a helper linked into the program.
+TEST(ReferenceData, EveryDeclarationsDllExportsItsEntry)
+{
+    static const std::regex declare(
+        R"re(Declare (Function|Sub) ([A-Za-z0-9_]+) Lib "([a-z0-9.]+)"( Alias "([A-Za-z0-9_]+)")? \(.*)re");
+    for (const Record &r : records(apiFile)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(r.text, m, declare)) << r.text;
+        const std::string entry = m[5].matched ? m[5].str() : m[2].str();
+        const std::string symbol = std::string("__imp__") + entry + "@";
+        EXPECT_NE(importLibrary(m[3].str()).find(symbol), std::string::npos)
+            << m[3].str() << " has no import entry " << entry;
+    }
+}
+
+// A module that takes entries from all three lists compiles: no constant
+// shares its name, without regard to case, with a declaration or a
+// structure. (Type names are kept apart by the language: TrackMouseEvent
+// takes a TRACKMOUSEEVENT.)
+TEST(ReferenceData, NoConstantSharesANameWithAnotherList)
+{
+    std::map<std::string, const char *> others;
+    for (const FileLayout *layout : {&apiFile, &typesFile})
+        for (const Record &r : records(*layout))
+            others.emplace(upper(r.name), layout->file);
+    for (const Record &r : records(constFile)) {
+        const auto at = others.find(upper(r.name));
+        EXPECT_TRUE(at == others.end()) << r.name << " is also in " << at->second;
+    }
+}
+
+struct Wanted
+{
+    const char *family;
+    const FileLayout *layout;
+    std::vector<std::string> names;
+};
+
+// Names programmers look up, one row per header family and list, that the
+// selection by family rank keeps.
+const std::vector<Wanted> wanted = {
+    {"winuser",
+     &apiFile,
+     {"GetWindowThreadProcessId", "SetLayeredWindowAttributes", "FindWindow", "SendMessage",
+      "SetWindowPos", "ShowWindow", "GetWindowText", "SetWindowLong", "CallWindowProc",
+      "SetWindowsHookEx", "GetCursorPos", "MessageBox", "GetSystemMetrics", "SystemParametersInfo",
+      "ReleaseCapture", "GetAsyncKeyState", "keybd_event", "GetForegroundWindow"}},
+    {"winbase",
+     &apiFile,
+     {"GetPrivateProfileString", "WritePrivateProfileString", "QueryPerformanceCounter",
+      "QueryPerformanceFrequency", "CloseHandle", "CreateFile", "Sleep", "GetTickCount",
+      "OpenProcess", "GetComputerName", "GetTempPath", "GetVersionEx", "LoadLibrary",
+      "GetProcAddress", "GetSystemDirectory", "WaitForSingleObject", "GetLastError",
+      "FormatMessage"}},
+    {"wingdi",
+     &apiFile,
+     {"CreateCompatibleBitmap", "CreateCompatibleDC", "BitBlt", "StretchBlt", "SelectObject",
+      "DeleteObject", "GetDeviceCaps", "CreateFontIndirect", "SetTextColor", "TextOut"}},
+    {"winreg",
+     &apiFile,
+     {"RegOpenKeyEx", "RegQueryValueEx", "RegEnumValue", "RegEnumKeyEx", "RegQueryInfoKey",
+      "RegCloseKey", "RegSetValueEx", "RegCreateKeyEx"}},
+    {"shellapi",
+     &apiFile,
+     {"ShellExecute", "Shell_NotifyIconA", "SHFileOperationA", "ExtractIcon"}},
+    {"shlobj",
+     &apiFile,
+     {"SHGetSpecialFolderLocation", "SHGetPathFromIDListA", "SHBrowseForFolderA",
+      "SHGetFolderPath"}},
+    {"commctrl", &apiFile, {"InitCommonControlsEx", "ImageList_Create", "ImageList_Draw"}},
+    {"commdlg",
+     &apiFile,
+     {"GetOpenFileName", "GetSaveFileName", "ChooseColor", "ChooseFont", "PrintDlg"}},
+    {"mmsystem", &apiFile, {"PlaySoundA", "sndPlaySound", "mciSendString", "timeGetTime"}},
+    {"winspool", &apiFile, {"OpenPrinter", "ClosePrinter", "EnumPrinters", "GetDefaultPrinter"}},
+    {"winver", &apiFile, {"GetFileVersionInfo", "GetFileVersionInfoSize", "VerQueryValue"}},
+    {"winuser",
+     &constFile,
+     {"WM_SETTEXT", "WM_USER", "GWL_STYLE", "SWP_NOMOVE", "HWND_TOPMOST", "LWA_ALPHA", "VK_RETURN",
+      "SW_SHOWNORMAL", "MB_ICONINFORMATION", "WS_EX_LAYERED", "LB_FINDSTRING", "CB_SHOWDROPDOWN",
+      "EM_GETLINECOUNT", "SPI_GETWORKAREA"}},
+    {"winbase",
+     &constFile,
+     {"INVALID_HANDLE_VALUE", "OPEN_EXISTING", "CREATE_ALWAYS", "FORMAT_MESSAGE_FROM_SYSTEM",
+      "INFINITE", "GMEM_MOVEABLE", "FILE_BEGIN", "NORMAL_PRIORITY_CLASS"}},
+    {"wingdi", &constFile, {"SRCCOPY", "DIB_RGB_COLORS", "LOGPIXELSX", "FW_BOLD", "TRANSPARENT"}},
+    {"winreg", &constFile, {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"}},
+    {"winnt",
+     &constFile,
+     {"GENERIC_READ", "GENERIC_WRITE", "KEY_READ", "KEY_ALL_ACCESS", "REG_SZ", "REG_DWORD",
+      "FILE_SHARE_READ", "FILE_ATTRIBUTE_NORMAL", "PROCESS_QUERY_INFORMATION", "MAX_PATH"}},
+    {"shellapi", &constFile, {"NIM_ADD", "NIF_ICON", "FO_DELETE", "FOF_ALLOWUNDO", "SHGFI_ICON"}},
+    {"shlobj",
+     &constFile,
+     {"CSIDL_DESKTOP", "CSIDL_PERSONAL", "CSIDL_APPDATA", "CSIDL_LOCAL_APPDATA",
+      "CSIDL_PROGRAM_FILES", "CSIDL_FONTS", "BIF_RETURNONLYFSDIRS"}},
+    {"commctrl",
+     &constFile,
+     {"LVM_FIRST", "LVM_GETITEMCOUNT", "LVM_SETEXTENDEDLISTVIEWSTYLE", "LVM_SETCOLUMNWIDTH",
+      "LVM_GETNEXTITEM", "LVS_EX_FULLROWSELECT", "TVM_EXPAND", "ICC_LISTVIEW_CLASSES"}},
+    {"commdlg",
+     &constFile,
+     {"OFN_FILEMUSTEXIST", "OFN_HIDEREADONLY", "OFN_OVERWRITEPROMPT", "CC_RGBINIT",
+      "CF_SCREENFONTS", "PD_RETURNDC"}},
+    {"mmsystem", &constFile, {"SND_ASYNC", "SND_FILENAME", "MCI_OPEN", "MMSYSERR_NOERROR"}},
+    {"winspool", &constFile, {"PRINTER_ENUM_LOCAL", "PRINTER_ENUM_CONNECTIONS"}},
+    {"winver", &constFile, {"VS_FF_DEBUG", "VFT_APP", "VOS_NT_WINDOWS32"}},
+    {"winerror", &constFile, {"ERROR_SUCCESS", "ERROR_NO_MORE_ITEMS", "ERROR_MORE_DATA"}},
+    {"winuser", &typesFile, {"KBDLLHOOKSTRUCT", "MSG", "WINDOWPLACEMENT", "NONCLIENTMETRICS"}},
+    {"winbase",
+     &typesFile,
+     {"TIME_ZONE_INFORMATION", "SYSTEMTIME", "SECURITY_ATTRIBUTES", "OSVERSIONINFO",
+      "PROCESS_INFORMATION", "STARTUPINFO"}},
+    {"wingdi", &typesFile, {"BITMAPINFOHEADER", "LOGFONT", "RGBQUAD"}},
+    {"windef", &typesFile, {"RECT", "POINTAPI_OR_POINT"}},
+    {"winnt", &typesFile, {"FILETIME", "LUID"}},
+    {"shellapi", &typesFile, {"APPBARDATA", "SHFILEINFO"}},
+    {"shlobj", &typesFile, {"BROWSEINFO"}},
+    {"commctrl", &typesFile, {"INITCOMMONCONTROLSEX", "LVITEM", "LVCOLUMN"}},
+    {"commdlg", &typesFile, {"OPENFILENAME", "CHOOSECOLOR", "CHOOSEFONT"}},
+    {"mmsystem", &typesFile, {"WAVEHDR", "TIMECAPS"}},
+    {"winspool", &typesFile, {"PRINTER_INFO_2", "PRINTER_DEFAULTS"}},
+    {"winver", &typesFile, {"VS_FIXEDFILEINFO"}},
+};
+
+TEST(ReferenceData, HoldsTheNamesProgrammersLookUp)
+{
+    for (const Wanted &row : wanted) {
+        std::set<std::string> names;
+        for (const Record &r : records(*row.layout))
+            names.insert(upper(r.name));
+        for (const std::string &name : row.names) {
+            if (name == "POINTAPI_OR_POINT") {
+                EXPECT_TRUE(names.count("POINT") || names.count("POINTAPI")) << "POINT";
+                continue;
+            }
+            EXPECT_TRUE(names.count(upper(name)))
+                << name << " (" << row.family << ") is missing from " << row.layout->file;
+        }
+    }
+}
+
+// Every name of the use list is in the lists, as it stands or as its ANSI
+// form: the rule takes them before anything else.
+TEST(ReferenceData, HoldsEveryNameOfTheUseList)
+{
+    std::set<std::string> names;
+    for (const FileLayout *layout : {&apiFile, &constFile, &typesFile})
+        for (const Record &r : records(*layout))
+            names.insert(upper(r.name));
+    std::ifstream in(std::filesystem::path(ZANDLE_REFERENCE_DIR) / "used.txt");
+    ASSERT_TRUE(in) << "used.txt cannot be read";
+    std::string line;
+    std::size_t checked = 0;
+    while (std::getline(in, line)) {
+        line = trimRight(line.substr(0, line.find('#')));
+        if (line.empty())
+            continue;
+        const std::string name = upper(line);
+        if (name.back() == '*') {
+            const std::string prefix = name.substr(0, name.size() - 1);
+            const auto at = names.lower_bound(prefix);
+            EXPECT_TRUE(at != names.end() && at->rfind(prefix, 0) == 0)
+                << "nothing of the family " << line;
+        } else {
+            EXPECT_TRUE(names.count(name) || names.count(name + "A")) << line << " is missing";
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0u) << "used.txt names nothing";
+}
+
+// OPENFILENAME is written in its 76-byte form, the one that fits its field,
+// and GetOpenFileName takes it.
+TEST(ReferenceData, OpenFileNameIsTheShortFormThatGetOpenFileNameTakes)
+{
+    std::string block;
+    for (const Record &r : records(typesFile))
+        if (r.name == "OPENFILENAME")
+            block = r.text;
+    ASSERT_FALSE(block.empty()) << "OPENFILENAME is missing";
+    static const std::regex member(R"(\r\n +[A-Za-z0-9_]+ As (Long|Integer|String))");
+    std::size_t size = 0;
+    for (auto it = std::sregex_iterator(block.begin(), block.end(), member);
+         it != std::sregex_iterator(); ++it)
+        size += (*it)[1] == "Integer" ? 2 : 4;
+    EXPECT_EQ(size, 76u) << block;
+    EXPECT_NE(block.find("lpTemplateName As String\r\nEnd Type"), std::string::npos) << block;
+    bool declared = false;
+    for (const Record &r : records(apiFile))
+        if (r.name == "GetOpenFileName" || r.name == "GetSaveFileName") {
+            EXPECT_NE(r.text.find("As OPENFILENAME)"), std::string::npos) << r.text;
+            declared = true;
+        }
+    EXPECT_TRUE(declared);
+}
+
+// A reserved pointer is passed as 0, where the call requires NULL.
+TEST(ReferenceData, ReservedPointersOfTheRegistryCallsPassZero)
+{
+    for (const Record &r : records(apiFile)) {
+        if (r.name == "RegQueryValueEx" || r.name == "RegEnumValue" || r.name == "RegEnumKeyEx" ||
+            r.name == "RegQueryInfoKey") {
+            EXPECT_NE(r.text.find("ByVal lpReserved As Long"), std::string::npos) << r.text;
+        }
     }
 }
 

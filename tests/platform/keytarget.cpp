@@ -9,7 +9,9 @@
 //   freeze        prints "frozen", then handles no events until the line
 //                 "thaw" arrives, and prints "thawed"
 //   quit          ends the program
-// Usage: keytarget --window TITLE... [--hidden TITLE...]. It prints
+// Usage: keytarget --window TITLE... [--hidden TITLE...] [--no-paste
+// TITLE...]; a --no-paste window is a visible one whose Edit > Paste does
+// nothing, so it never asks for the clipboard. It prints
 // "window I ID" for every window (visible ones first) and then "ready" once
 // the visible ones are on screen.
 #include <QAbstractNativeEventFilter>
@@ -94,7 +96,7 @@ private:
     xcb_atom_t m_ping = XCB_NONE;
 };
 
-Target makeTarget(const QString &title)
+Target makeTarget(const QString &title, bool pastes = true)
 {
     Target target;
     target.window = std::make_unique<QMainWindow>();
@@ -104,7 +106,10 @@ Target makeTarget(const QString &title)
     target.window->setCentralWidget(target.editor);
     QMenu *edit = target.window->menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->addAction(QStringLiteral("&Copy"), target.editor, &QPlainTextEdit::copy);
-    edit->addAction(QStringLiteral("&Paste"), target.editor, &QPlainTextEdit::paste);
+    if (pastes)
+        edit->addAction(QStringLiteral("&Paste"), target.editor, &QPlainTextEdit::paste);
+    else
+        edit->addAction(QStringLiteral("&Paste"));
     target.window->resize(480, 320);
     return target;
 }
@@ -224,6 +229,8 @@ int main(int argc, char **argv)
             targets.push_back(makeTarget(args[i + 1]));
         else if (args[i] == QLatin1String("--hidden"))
             hidden.push_back(makeTarget(args[i + 1]));
+        else if (args[i] == QLatin1String("--no-paste"))
+            targets.push_back(makeTarget(args[i + 1], false));
     }
     countCopies(targets);
     PingWatch pings(targets);

@@ -15,11 +15,20 @@ bool KeyTargetProcess::start(const QStringList &titles, const QStringList &hidde
         args << QStringLiteral("--window") << title;
     for (const QString &title : hiddenTitles)
         args << QStringLiteral("--hidden") << title;
+    return run(args, titles.size() + hiddenTitles.size());
+}
+
+bool KeyTargetProcess::startWithoutPaste(const QString &title)
+{
+    return run({QStringLiteral("--no-paste"), title}, 1);
+}
+
+bool KeyTargetProcess::run(const QStringList &args, qsizetype count)
+{
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(KEYTARGET_PATH), args);
     if (!m_process.waitForStarted(10000))
         return false;
-    const auto count = titles.size() + hiddenTitles.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QByteArray line = expect("window ");
         const QList<QByteArray> parts = line.split(' ');

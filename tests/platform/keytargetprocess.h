@@ -16,6 +16,8 @@ public:
     // Starts the program with visible windows of the given titles and hidden
     // (never mapped) ones; true once every visible window is on screen.
     bool start(const QStringList &titles, const QStringList &hiddenTitles = {});
+    // Starts it with one visible window whose Edit > Paste does nothing.
+    bool startWithoutPaste(const QString &title);
     ~KeyTargetProcess();
 
     // The X window ids, visible windows first, in the order of the titles.
@@ -41,6 +43,7 @@ public:
     bool quit();
 
 private:
+    bool run(const QStringList &args, qsizetype windows);
     bool send(const QByteArray &line);
     // The next line of output that starts with `prefix`; empty when none came.
     QByteArray expect(const QByteArray &prefix, int timeoutMs = 10000);

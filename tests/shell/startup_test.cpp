@@ -18,6 +18,7 @@
 
 #include "support/modalanswer.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -184,6 +185,58 @@ private slots:
         QVERIFY(m_startUp->splash());
         QVERIFY(m_startUp->splash()->isVisible());
         QVERIFY(m_startUp->splash()->Timer1->isActive());
+    }
+
+    // Once the host has connected, the windows of the first click are made
+    // while the add-in waits for it, and none shows nor is the file written;
+    // the click then shows those very windows. The splash is made once and
+    // shown again by every click, until Exit discards it with the rest.
+    void windowsMadeAheadAreShownByTheFirstRun()
+    {
+        QSignalSpy created(m_startUp.get(), &StartUp::toolboxCreated);
+        m_startUp->prepare();
+        QVERIFY(!m_startUp->toolbox());
+        QTRY_VERIFY_WITH_TIMEOUT(m_startUp->toolbox(), zandle::testing::waitBoundMs);
+        QPointer<Form2> toolbox = m_startUp->toolbox();
+        QPointer<Form3> splash = m_startUp->splash();
+        QPointer<Form5> notice = m_startUp->loadingNotice();
+        QPointer<Form6> input = m_startUp->textInput();
+        QVERIFY(splash && notice && input);
+        for (QWidget *window : std::initializer_list<QWidget *>{toolbox, splash, notice, input})
+            QVERIFY(!window->isVisible());
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("ZANDLE.INI"))));
+        QCOMPARE(created.count(), 1);
+        // Made once, even when the host connects again.
+        m_startUp->prepare();
+        QTest::qWait(50);
+        QCOMPARE(m_startUp->toolbox(), toolbox.data());
+
+        m_startUp->run();
+        QCOMPARE(m_startUp->toolbox(), toolbox.data());
+        QCOMPARE(m_startUp->splash(), splash.data());
+        QCOMPARE(m_startUp->loadingNotice(), notice.data());
+        QCOMPARE(m_startUp->textInput(), input.data());
+        QCOMPARE(created.count(), 1);
+        QVERIFY(toolbox->isVisible());
+        QVERIFY(splash->isVisible());
+        QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("ZANDLE.INI"))));
+        // One program icon, drawn once, for every window.
+        QVERIFY(!toolbox->windowIcon().availableSizes().isEmpty());
+        for (QWidget *window : std::initializer_list<QWidget *>{splash, notice, input})
+            QCOMPARE(window->windowIcon().cacheKey(), toolbox->windowIcon().cacheKey());
+
+        // The splash closes by its timer and comes back with the next click.
+        splash->Timer1->start(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!splash->isVisible(), zandle::testing::waitBoundMs);
+        QVERIFY(splash);
+        m_startUp->run();
+        QCOMPARE(m_startUp->splash(), splash.data());
+        QVERIFY(splash->isVisible());
+        QVERIFY(splash->Timer1->isActive());
+
+        m_startUp->closeWindows();
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), zandle::testing::waitBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(toolbox.isNull(), zandle::testing::waitBoundMs);
     }
 
     // Each menu click reads the file again, so hand edits take effect; the

@@ -60,7 +60,7 @@ QString HostSession::vbIniPath()
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QLatin1String("/VB.INI");
 }
 
-bool HostSession::start(const QStringList &addInEntries)
+bool HostSession::start(const QStringList &addInEntries, const QStringList &hostArguments)
 {
     QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME"));
     QFile ini(vbIniPath());
@@ -77,7 +77,7 @@ bool HostSession::start(const QStringList &addInEntries)
     if (!m_probe.publish())
         return false;
     m_probe.forgetHost();
-    m_process.start(qEnvironmentVariable("ZANDLE_DEVHOST"), {});
+    m_process.start(qEnvironmentVariable("ZANDLE_DEVHOST"), hostArguments);
     if (!m_process.waitForStarted(10000))
         return false;
     return waitUntil([&] { return !m_probe.host().isNull(); }, std::chrono::seconds(30));

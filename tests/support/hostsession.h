@@ -55,9 +55,10 @@ public:
     HostSession();
     ~HostSession();
 
-    // Writes VB.INI with the given Add-Ins32 entries, starts the host and
-    // waits until it has connected the probe. False when it did not.
-    bool start(const QStringList &addInEntries);
+    // Writes VB.INI with the given Add-Ins32 entries, starts the host (with
+    // the arguments, a project file for one) and waits until it has
+    // connected the probe. False when it did not.
+    bool start(const QStringList &addInEntries, const QStringList &hostArguments = {});
     void stop();
 
     QProcess &process() { return m_process; }

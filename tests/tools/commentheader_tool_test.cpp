@@ -38,6 +38,17 @@ template <typename T> T *control(QWidget *window, const char *name)
 
 const QString hostTitle = QStringLiteral("Project1 - Microsoft Visual Basic [design]");
 
+// The header that Finish writes with the fixture's author, "today" typed as
+// the date and the other fields as they open.
+QString headerOf(const QString &body)
+{
+    return tools::commentHeader({.author = QStringLiteral("Ada Lovelace"),
+                                 .body = body,
+                                 .firstWritten = QStringLiteral("today"),
+                                 .revised = QStringLiteral("Not Taken Up"),
+                                 .version = QStringLiteral("1.00")});
+}
+
 class CommentHeaderTool : public ::testing::Test, protected zandle::testing::FakeToolContext
 {
 protected:
@@ -93,11 +104,7 @@ TEST_F(CommentHeaderTool, FinishPastesTheWrappedHeaderAtTheCaretAndCloses)
     const QString body = QStringLiteral("abcd efgh \r\n") + prefix +
                          QStringLiteral("ijkl mnop\r\n") + prefix +
                          QStringLiteral("second line\r\n") + prefix;
-    const QString header = tools::commentHeader({.author = QStringLiteral("Ada Lovelace"),
-                                                 .body = body,
-                                                 .firstWritten = QStringLiteral("today"),
-                                                 .revised = QStringLiteral("Not Taken Up"),
-                                                 .version = QStringLiteral("1.00")});
+    const QString header = headerOf(body);
     EXPECT_EQ(codeText().toStdString(), ("code\r\n" + header).toStdString());
     ASSERT_EQ(desktop.sent().size(), 1u);
     EXPECT_EQ(desktop.sent()[0].events, keys::parse("%(EP)"));
@@ -246,11 +253,7 @@ TEST_P(DescriptionAsTyped, FinishSeesEveryCharacterAsTyped)
         QString body;
         for (const QString &line : row.lines)
             body += line + QStringLiteral("\r\n") + prefix;
-        const QString header = tools::commentHeader({.author = QStringLiteral("Ada Lovelace"),
-                                                     .body = body,
-                                                     .firstWritten = QStringLiteral("today"),
-                                                     .revised = QStringLiteral("Not Taken Up"),
-                                                     .version = QStringLiteral("1.00")});
+        const QString header = headerOf(body);
         EXPECT_EQ(codeText().toStdString(), ("code\r\n" + header).toStdString());
     }
     settle();

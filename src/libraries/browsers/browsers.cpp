@@ -2,6 +2,7 @@
 #include "browsers.h"
 
 #include "listentries.h"
+#include "snippetlist.h"
 #include "core/vberror.h"
 #include "core/writablefolder.h"
 #include "host/codeinsertion.h"
@@ -86,6 +87,7 @@ void Browsers::fill(shell::Panel panel, QListWidget *list)
         QCoreApplication::processEvents();
     }
     std::vector<ListEntry> entries;
+    std::optional<SharedStore::Listing> snippets;
     QString failure;
     if (const auto kind = referenceOf(panel)) {
         try {
@@ -96,18 +98,20 @@ void Browsers::fill(shell::Panel panel, QListWidget *list)
             failure = QString::fromStdString(error.what());
         }
     } else {
-        const SnippetStore store(snippetStoreFolder(m_context.programFolder()));
+        const SharedStore store = sharedStoreOf(m_context.programFolder());
         try {
-            for (SnippetEntry &entry : store.entries())
-                entries.push_back({std::move(entry.name), entry.recordNumber});
+            snippets = store.list();
         } catch (const VbError &error) {
             failure = QStringLiteral("The snippet store %1 could not be read: %2.")
-                          .arg(QString::fromStdString(store.file().string()),
+                          .arg(QString::fromStdString(store.store().file().string()),
                                QString::fromStdString(error.description()));
         }
     }
     if (list && failure.isEmpty()) {
-        fillSorted(list, std::move(entries));
+        if (snippets)
+            fillSnippets(list, *snippets);
+        else
+            fillSorted(list, std::move(entries));
         if (list->count() > 0)
             list->setCurrentRow(0);
     }
@@ -174,9 +178,20 @@ void InsertTool::click()
                         return Flow::End;
                     }
                 } else {
-                    text = SnippetStore(snippetStoreFolder(m_context.programFolder()))
-                               .read(number)
-                               .code();
+                    // The number is the list's: the record under it must
+                    // still be the snippet that was listed.
+                    SharedStore store = sharedStoreOf(m_context.programFolder());
+                    const SnippetEntry chosen = snippetEntryOf(list->selectedItems().first());
+                    const std::optional<SnippetRecord> record = store.fetch(chosen);
+                    if (!record) {
+                        m_context.ui().setNormalPointer();
+                        m_context.ask(movedSnippetMessage(chosen.name,
+                                                          QStringLiteral("nothing was inserted")),
+                                      shell::informationStyle);
+                        relist(list, store, chosen);
+                        return Flow::End;
+                    }
+                    text = record->code();
                 }
                 fetched = true;
             }

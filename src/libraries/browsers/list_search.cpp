@@ -1,6 +1,8 @@
 // The bisection of the search as the programmer types.
 #include "list_search.h"
 
+#include "core/ansi.h"
+
 #include <algorithm>
 
 namespace zandle::libraries {
@@ -18,16 +20,40 @@ QStringView trimBlanks(QStringView text)
 
 namespace {
 
-int compareCodes(QStringView a, QStringView b)
+// The Windows-1252 byte of a character: the 0x80 row from its table, the
+// other bytes as Latin-1; '?' for a character the code page lacks.
+unsigned char ansiByte(char16_t c)
+{
+    static constexpr char16_t row80[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<unsigned char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (row80[i] == c)
+            return static_cast<unsigned char>(0x80 + i);
+    return '?';
+}
+
+int compareCodes(const QByteArray &a, const QByteArray &b)
 {
     return a.compare(b, Qt::CaseSensitive);
 }
 
 } // namespace
 
+QByteArray listKey(QStringView text)
+{
+    QByteArray key(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        key[i] = static_cast<char>(ansiUpper(ansiByte(text[i].unicode())));
+    return key;
+}
+
 bool listOrderLess(const QString &a, const QString &b)
 {
-    return compareCodes(a.toUpper(), b.toUpper()) < 0;
+    return compareCodes(listKey(a), listKey(b)) < 0;
 }
 
 int probeOf(int low, int high)
@@ -42,7 +68,7 @@ int probeOf(int low, int high)
 int ListSearch::search(const QString &typed, const List &list)
 {
     const qsizetype n = trimBlanks(typed).size();
-    const QString upper = typed.toUpper();
+    const QByteArray upper = listKey(typed);
     if (n == 1) {
         SearchLow = 0;
         SearchHigh = list.count() - 1;
@@ -57,8 +83,8 @@ int ListSearch::search(const QString &typed, const List &list)
         }
         const int probe = probeOf(SearchLow, SearchHigh);
         const QString entry = list.entry(probe);
-        const QString a = trimBlanks(entry).left(n).toString().toUpper();
-        const QString b = entry.left(n).toUpper();
+        const QByteArray a = listKey(trimBlanks(entry).left(n));
+        const QByteArray b = listKey(QStringView(entry).left(n));
         if (compareCodes(upper, a) <= 0) {
             if (compareCodes(upper, b) >= 0) {
                 list.select(probe);

@@ -1,6 +1,7 @@
 // The search as the programmer types, and the list order it relies on.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -13,9 +14,15 @@ namespace zandle::libraries {
 // "blanks": character 32 only.
 QStringView trimBlanks(QStringView text);
 
-// The order of the browsers' lists: the upper-cased texts compared by
-// character codes, the comparison the search makes, so that its bisection
-// never passes an entry by. Ties keep their record order (the caller's).
+// What the search compares of a text: its Windows-1252 codes, upper-cased
+// as Windows upper-cases that code page (ß stays one letter), one byte per
+// character.
+QByteArray listKey(QStringView text);
+
+// The order of the browsers' lists: the keys above compared byte by byte,
+// the comparison the search makes, so that its bisection never passes an
+// entry by: apple, Zebra, €uro, Œuvre, Ärger, ßeta. Ties keep their record
+// order (the caller's).
 bool listOrderLess(const QString &a, const QString &b);
 
 // The search over one sorted list, with the bounds SearchLow and SearchHigh

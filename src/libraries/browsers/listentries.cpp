@@ -16,15 +16,15 @@ void fillSorted(QListWidget *list, std::vector<ListEntry> entries)
 {
     struct Keyed
     {
-        QString key;
+        QByteArray key;
         std::size_t index;
     };
     std::vector<Keyed> keys;
     keys.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        keys.push_back({entries[i].text.toUpper(), i});
+        keys.push_back({listKey(entries[i].text), i});
     std::stable_sort(keys.begin(), keys.end(), [](const Keyed &a, const Keyed &b) {
-        return QStringView(a.key).compare(QStringView(b.key), Qt::CaseSensitive) < 0;
+        return a.key.compare(b.key, Qt::CaseSensitive) < 0;
     });
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(entries.size()));
@@ -38,9 +38,15 @@ void fillSorted(QListWidget *list, std::vector<ListEntry> entries)
     // The record numbers change nothing that is shown: set without a signal each.
     {
         const QSignalBlocker quiet(list->model());
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            list->item(first + static_cast<int>(i))
-                ->setData(recordNumberRole, entries[keys[i].index].recordNumber);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            QListWidgetItem *item = list->item(first + static_cast<int>(i));
+            const ListEntry &entry = entries[keys[i].index];
+            item->setData(recordNumberRole, entry.recordNumber);
+            if (!entry.fingerprint.isEmpty()) {
+                item->setData(fingerprintRole, entry.fingerprint);
+                item->setData(stampRole, entry.stamp);
+            }
+        }
     }
 }
 
@@ -58,6 +64,10 @@ void insertSorted(QListWidget *list, const ListEntry &entry)
     }
     auto *item = new QListWidgetItem(entry.text);
     item->setData(recordNumberRole, entry.recordNumber);
+    if (!entry.fingerprint.isEmpty()) {
+        item->setData(fingerprintRole, entry.fingerprint);
+        item->setData(stampRole, entry.stamp);
+    }
     list->insertItem(low, item);
 }
 

@@ -1,6 +1,7 @@
 // The browsers' lists as list widgets: filled and added to in the search's order.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -10,15 +11,22 @@ class QListWidgetItem;
 
 namespace zandle::libraries {
 
-// A list entry: the text shown and the record number kept with it.
+// A list entry: the text shown and the record number kept with it; a
+// snippet's entry also keeps the fingerprint of its name and text and the
+// stamp of the store's numbering that its number belongs to.
 struct ListEntry
 {
     QString text;
     int recordNumber = 0;
+    QByteArray fingerprint{};
+    QString stamp{};
 };
 
-// The item data role that holds an entry's record number.
+// The item data roles that hold an entry's record number, fingerprint and
+// stamp.
 inline constexpr int recordNumberRole = 0x0100; // Qt::UserRole
+inline constexpr int fingerprintRole = recordNumberRole + 1;
+inline constexpr int stampRole = recordNumberRole + 2;
 
 // Fills an empty list with the entries in the list order (listOrderLess;
 // equal texts in their given order), in one call. The list's own sorting

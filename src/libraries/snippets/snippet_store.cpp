@@ -5,11 +5,13 @@
 #include "core/vberror.h"
 #include "core/writablefolder.h"
 
+#include <QHashFunctions>
 #include <QFile>
 
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <limits>
 #include <string>
@@ -21,43 +23,6 @@ namespace {
 constexpr long long recordLength = SnippetRecord::length;
 // Records read or written in one call when the whole file is walked.
 constexpr int recordsPerChunk = 256;
-
-[[noreturn]] void fail(int error)
-{
-    switch (error) {
-    case ENOENT:
-        throw VbError(err::fileNotFound);
-    case ENOSPC:
-    case EDQUOT:
-        throw VbError(err::diskFull);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        throw VbError(err::permissionDenied);
-    default:
-        throw VbError(err::deviceIoError);
-    }
-}
-
-// An open that failed: what stands in the file's place when it is no file,
-// else the error of the call.
-[[noreturn]] void failToOpen(const std::filesystem::path &file, int error)
-{
-    switch (const FileKind kind = kindAt(file)) {
-    case FileKind::Folder:
-    case FileKind::NamedPipe:
-    case FileKind::Device:
-    case FileKind::Socket:
-    case FileKind::LinkLoop:
-    case FileKind::DanglingLink:
-        throw VbError(err::pathFileAccessError, file.string() + " " + problemOf(file, kind, error));
-    case FileKind::Regular:
-    case FileKind::Missing:
-    case FileKind::Unopenable:
-        break;
-    }
-    fail(error);
-}
 
 // Closes a descriptor when it goes out of scope, unless closed by hand.
 class OpenFile
@@ -78,7 +43,7 @@ public:
         const int fd = m_fd;
         m_fd = -1;
         if (m_files.close(fd) != 0)
-            fail(errno);
+            failWith(errno);
     }
 
 private:
@@ -95,15 +60,38 @@ void writeAll(StoreFiles &files, int fd, const std::string &bytes, long long off
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail(errno);
+            failWith(errno);
         }
         if (n == 0)
-            fail(ENOSPC);
+            failWith(ENOSPC);
         done += static_cast<std::size_t>(n);
     }
 }
 
 } // namespace
+
+QByteArray fingerprintOf(std::string_view recordBytes)
+{
+    // Two fixed seeds: the same bytes give the same fingerprint for the
+    // life of the program.
+    const std::array<std::size_t, 2> hashes{
+        qHashBits(recordBytes.data(), recordBytes.size(), 0x5a4e444cU),
+        qHashBits(recordBytes.data(), recordBytes.size(), 0x636f6465U)};
+    return QByteArray(reinterpret_cast<const char *>(hashes.data()),
+                      static_cast<qsizetype>(sizeof hashes));
+}
+
+SnippetEntry SnippetEntry::of(const SnippetRecord &record, int recordNumber)
+{
+    return {record.SnippetName, recordNumber, fingerprintOf(record.bytes())};
+}
+
+bool SnippetEntry::names(std::string_view recordBytes) const
+{
+    return fingerprintOf(recordBytes) == fingerprint &&
+           SnippetRecord::fromBytes(recordBytes.substr(0, SnippetRecord::nameWidth)).SnippetName ==
+               name;
+}
 
 SnippetStore::SnippetStore(std::filesystem::path folder, StoreFiles &files)
     : m_folder(std::move(folder)), m_files(files)
@@ -124,7 +112,7 @@ int SnippetStore::openStore(int flags) const
 {
     const int fd = m_files.open(file(), flags | O_CREAT);
     if (fd < 0)
-        failToOpen(file(), errno);
+        failWith(file(), errno);
     return fd;
 }
 
@@ -138,7 +126,7 @@ void SnippetStore::readAt(int fd, std::string &buffer, long long offset) const
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail(errno);
+            failWith(errno);
         }
         if (n == 0)
             break;
@@ -152,21 +140,26 @@ int SnippetStore::recordCount() const
     OpenFile f(m_files, openStore(O_RDONLY));
     const off_t length = m_files.size(f.fd());
     if (length < 0)
-        fail(errno);
+        failWith(errno);
     return recordCountOf(length);
 }
 
 SnippetRecord SnippetStore::read(int recordNumber) const
 {
+    return SnippetRecord::fromBytes(readBytes(recordNumber));
+}
+
+std::string SnippetStore::readBytes(int recordNumber) const
+{
     OpenFile f(m_files, openStore(O_RDONLY));
     const off_t length = m_files.size(f.fd());
     if (length < 0)
-        fail(errno);
+        failWith(errno);
     if (recordNumber < 1 || recordNumber > recordCountOf(length))
         throw VbError(err::badRecordNumber);
     std::string bytes(SnippetRecord::length, ' ');
     readAt(f.fd(), bytes, (recordNumber - 1) * recordLength);
-    return SnippetRecord::fromBytes(bytes);
+    return bytes;
 }
 
 std::vector<SnippetEntry> SnippetStore::entries() const
@@ -174,7 +167,7 @@ std::vector<SnippetEntry> SnippetStore::entries() const
     OpenFile f(m_files, openStore(O_RDONLY));
     const off_t length = m_files.size(f.fd());
     if (length < 0)
-        fail(errno);
+        failWith(errno);
     const int count = recordCountOf(length);
     std::vector<SnippetEntry> result;
     result.reserve(static_cast<std::size_t>(count));
@@ -185,8 +178,10 @@ std::vector<SnippetEntry> SnippetStore::entries() const
         readAt(f.fd(), chunk, (first - 1) * recordLength);
         for (int i = 0; i < inChunk; ++i) {
             const std::string_view record = std::string_view(chunk).substr(
-                static_cast<std::size_t>(i) * SnippetRecord::length, SnippetRecord::nameWidth);
-            result.push_back({SnippetRecord::fromBytes(record).SnippetName, first + i});
+                static_cast<std::size_t>(i) * SnippetRecord::length, SnippetRecord::length);
+            result.push_back(
+                {SnippetRecord::fromBytes(record.substr(0, SnippetRecord::nameWidth)).SnippetName,
+                 first + i, fingerprintOf(record)});
         }
     }
     return result;
@@ -197,12 +192,12 @@ int SnippetStore::append(const SnippetRecord &record)
     OpenFile f(m_files, openStore(O_RDWR));
     const off_t length = m_files.size(f.fd());
     if (length < 0)
-        fail(errno);
+        failWith(errno);
     const int number = recordCountOf(length) + 1;
     try {
         writeAll(m_files, f.fd(), record.bytes(), (number - 1) * recordLength);
         if (m_files.fsync(f.fd()) != 0)
-            fail(errno);
+            failWith(errno);
     } catch (const VbError &) {
         // A record written in part is no record: the file goes back to its length.
         m_files.ftruncate(f.fd(), length);
@@ -218,7 +213,7 @@ SnippetStore::Compaction SnippetStore::compact(const std::vector<int> &marks,
     OpenFile old(m_files, openStore(O_RDONLY));
     const off_t length = m_files.size(old.fd());
     if (length < 0)
-        fail(errno);
+        failWith(errno);
     const int count = recordCountOf(length);
     std::vector<bool> marked(static_cast<std::size_t>(count) + 1, false);
     int removed = 0;
@@ -241,7 +236,7 @@ SnippetStore::Compaction SnippetStore::compact(const std::vector<int> &marks,
     try {
         const int newFd = m_files.open(compactionFile(), O_WRONLY | O_CREAT | O_TRUNC);
         if (newFd < 0)
-            failToOpen(compactionFile(), errno);
+            failWith(compactionFile(), errno);
         made = true;
         OpenFile fresh(m_files, newFd);
         std::string in;
@@ -261,14 +256,14 @@ SnippetStore::Compaction SnippetStore::compact(const std::vector<int> &marks,
             written += static_cast<long long>(out.size());
         }
         if (m_files.fsync(fresh.fd()) != 0)
-            fail(errno);
+            failWith(errno);
         fresh.close();
         old.close();
 
         if (!clearMarks())
             throw VbError(err::permissionDenied);
         if (m_files.rename(compactionFile(), file()) != 0)
-            fail(errno);
+            failWith(errno);
     } catch (...) {
         if (made)
             m_files.unlink(compactionFile());

@@ -4,20 +4,36 @@
 #include "snippet_record.h"
 #include "store_files.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zandle::libraries {
 
-// A snippet's list entry: its name as stored and its record number.
+// A snippet's list entry: its name as stored, its record number and the
+// fingerprint of the whole record (name and text), by which a program tells
+// whether a record number still names the snippet it listed.
 struct SnippetEntry
 {
     QString name;
     int recordNumber = 0;
+    QByteArray fingerprint{};
+
+    // The entry of a record under a number.
+    static SnippetEntry of(const SnippetRecord &record, int recordNumber);
+    // Whether the record's 2108 bytes are this entry's snippet: the same
+    // name and text.
+    bool names(std::string_view recordBytes) const;
 };
+
+// The fingerprint of a record's 2108 bytes: 128 bits of a fast hash, for
+// telling within one program whether a record is still the one it listed.
+QByteArray fingerprintOf(std::string_view recordBytes);
 
 // code.dat in a folder: a flat file of 2108-byte records numbered from 1.
 // The record count is the file length divided by 2108, rounded to the nearest
@@ -40,13 +56,16 @@ public:
 
     explicit SnippetStore(std::filesystem::path folder, StoreFiles &files = StoreFiles::system());
 
+    std::filesystem::path folder() const { return m_folder; }
     std::filesystem::path file() const { return m_folder / fileName; }
     std::filesystem::path compactionFile() const { return m_folder / compactionFileName; }
 
     int recordCount() const;
     // Record n, 1 to the record count; error 63 (bad record number) outside.
     SnippetRecord read(int recordNumber) const;
-    // Every record's name with its number, in record order.
+    // The same record's 2108 bytes as they stand in the file.
+    std::string readBytes(int recordNumber) const;
+    // Every record's entry (name, number and fingerprint), in record order.
     std::vector<SnippetEntry> entries() const;
 
     // Writes the record after the last one and gives its number; a write

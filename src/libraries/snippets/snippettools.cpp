@@ -1,45 +1,40 @@
 // Clip Code, the marking of snippets and Exit with the compaction.
 #include "snippettools.h"
 
-#include "delete_marks.h"
 #include "snippet_store.h"
+#include "shared_store.h"
 #include "libraries/browsers/listentries.h"
-#include "core/ansi.h"
-#include "core/profile.h"
-#include "core/vberror.h"
+#include "libraries/browsers/snippetlist.h"
 #include "host/codeinsertion.h"
 #include "shell/form2.h"
 #include "shell/messagestyles.h"
-#include "shell/settings.h"
 #include "shell/toolcontext.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include <optional>
+
 namespace zandle::libraries {
 
 namespace {
 
-constexpr std::size_t readBufferSize = 255;
-
-QString readMarks(const std::filesystem::path &settingsFile)
+// Snippets this add-in marked whose numbers named other records at Exit.
+QString sparedMessage(const std::vector<SnippetEntry> &spared)
 {
-    return fromAnsi(profile::readString(settingsFile, shell::settingkey::Section,
-                                        shell::settingkey::Delete, marks::missingValue,
-                                        readBufferSize));
-}
-
-bool writeMarks(const std::filesystem::path &settingsFile, const QString &value)
-{
-    return profile::writeString(settingsFile, shell::settingkey::Section, shell::settingkey::Delete,
-                                toAnsi(value))
-        .ok;
-}
-
-bool hasNoMarks(const QString &value)
-{
-    return value.isEmpty() || value == QLatin1String(marks::missingValue);
+    QStringList names;
+    for (const SnippetEntry &entry : spared)
+        names.push_back(QStringLiteral("* ") + entry.name.trimmed() + QStringLiteral(" *"));
+    if (spared.size() == 1)
+        return QStringLiteral("The snippet ") + names.first() +
+               QStringLiteral(" that you marked for deletion has been moved or changed by another "
+                              "program, so it was not deleted. Mark it again if you still want "
+                              "it deleted.");
+    return QStringLiteral("The snippets ") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(" that you marked for deletion have been moved or changed by another "
+                          "program, so they were not deleted. Mark them again if you still want "
+                          "them deleted.");
 }
 
 } // namespace
@@ -49,6 +44,7 @@ void ClipCode::click()
     host::CodeInsertion &insertion = m_context.insertion();
     QString code;
     QString name;
+    SharedStore::Clipped clipped;
     StepRunner steps;
     steps.step([this] { m_context.setBusyPointer(); })
         .stepOrEnd([&] {
@@ -74,11 +70,22 @@ void ClipCode::click()
             return Flow::End;
         })
         .step([&] {
-            SnippetStore store(snippetStoreFolder(m_context.programFolder()));
-            const SnippetRecord record = SnippetRecord::make(name, code);
-            const int number = store.append(record);
-            if (QListWidget *list = m_context.toolbox().panelList(shell::Panel::Snippets))
-                insertSorted(list, {record.SnippetName, number});
+            clipped =
+                sharedStoreOf(m_context.programFolder()).clip(SnippetRecord::make(name, code));
+        })
+        .step([&] {
+            // A step of its own: a retry after a failure here does not
+            // store the snippet twice.
+            QListWidget *list = m_context.toolbox().panelList(shell::Panel::Snippets);
+            if (!list)
+                return;
+            // A list read before another program compacted the store has
+            // numbers of the old numbering: it is read again whole.
+            if (list->count() > 0 && stampOf(list->item(0)) != clipped.stamp)
+                relist(list, sharedStoreOf(m_context.programFolder()), clipped.entry);
+            else
+                insertSorted(list, {clipped.entry.name, clipped.entry.recordNumber,
+                                    clipped.entry.fingerprint, clipped.stamp});
         })
         .step([&] { insertion.sendKeys(insertion.keys().textStart); });
     m_context.run(steps, shell::ToolboxButton::cmdCut);
@@ -86,10 +93,8 @@ void ClipCode::click()
 
 void markForDeletion(shell::ToolContext &context, QListWidget *List1)
 {
-    const std::filesystem::path settingsFile = settingsFileOf(context.programFolder());
     QPointer<QListWidget> list(List1);
-    int number = 0;
-    QString value;
+    SnippetEntry chosen;
     StepRunner steps;
     steps
         .stepOrEnd([&] {
@@ -101,7 +106,7 @@ void markForDeletion(shell::ToolContext &context, QListWidget *List1)
                             shell::informationStyle);
                 return Flow::End;
             }
-            number = selected.first()->data(recordNumberRole).toInt();
+            chosen = snippetEntryOf(selected.first());
             const QString prompt = QStringLiteral("You have selected the item * ") +
                                    selected.first()->text().trimmed() +
                                    QStringLiteral(" * for deletion. Do you want to mark "
@@ -111,10 +116,20 @@ void markForDeletion(shell::ToolContext &context, QListWidget *List1)
                                                                                   : Flow::End;
         })
         .step([&] { context.setBusyPointer(); })
-        .step([&] { value = readMarks(settingsFile); })
-        .step([&] {
-            if (!writeMarks(settingsFile, marks::add(value, number)))
-                throw VbError(err::permissionDenied);
+        .stepOrEnd([&] {
+            SharedStore store = sharedStoreOf(context.programFolder());
+            if (const std::optional<QString> stamp = store.mark(chosen)) {
+                if (list)
+                    rememberMark(list, chosen, *stamp);
+                return Flow::Next;
+            }
+            context.ui().setNormalPointer();
+            context.ask(
+                movedSnippetMessage(chosen.name, QStringLiteral("it was not marked for deletion")),
+                shell::informationStyle);
+            if (list)
+                relist(list, store, chosen);
+            return Flow::End;
         })
         .step([&] {
             context.ui().setNormalPointer();
@@ -127,24 +142,33 @@ void markForDeletion(shell::ToolContext &context, QListWidget *List1)
 
 void SnippetExit::click()
 {
-    const std::filesystem::path settingsFile = settingsFileOf(m_context.programFolder());
-    QString value;
+    std::optional<SharedStore> store;
+    std::vector<SnippetEntry> spared;
     StepRunner steps;
     steps
         .stepOrEnd([&] {
-            value = readMarks(settingsFile);
-            if (!hasNoMarks(value))
+            store.emplace(sharedStoreOf(m_context.programFolder()));
+            if (!SharedStore::noMarks(store->marks()))
                 return Flow::Next;
             m_context.toolbox().closeToolbox();
             return Flow::End;
         })
         .step([this] { m_context.setBusyPointer(); })
         .step([&] {
-            SnippetStore store(snippetStoreFolder(m_context.programFolder()));
-            store.compact(marks::parse(value), [&] { return writeMarks(settingsFile, QString()); });
+            std::vector<SharedStore::OwnMark> ours;
+            if (QListWidget *list = m_context.toolbox().panelList(shell::Panel::Snippets)) {
+                for (int i = 0; i < list->count(); ++i) {
+                    const QListWidgetItem *item = list->item(i);
+                    if (item->data(markedRole).isValid())
+                        ours.push_back({snippetEntryOf(item), item->data(markedRole).toString()});
+                }
+            }
+            spared = store->compactMarked(ours).spared;
         })
-        .step([this] {
+        .step([&] {
             m_context.ui().setNormalPointer();
+            if (!spared.empty())
+                m_context.ask(sparedMessage(spared), shell::informationStyle);
             // Only the toolbox closes; other windows of the add-in stay.
             if (QListWidget *list = m_context.toolbox().panelList(shell::Panel::Snippets))
                 list->window()->close();

@@ -2,8 +2,10 @@
 #include "store_files.h"
 
 #include "core/regularfile.h"
+#include "core/vberror.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,10 +72,50 @@ off_t StoreFiles::size(int fd)
     return info.st_size;
 }
 
+int StoreFiles::flock(int fd, int operation)
+{
+    return ::flock(fd, operation);
+}
+
 StoreFiles &StoreFiles::system()
 {
     static StoreFiles files;
     return files;
+}
+
+[[noreturn]] void failWith(int error)
+{
+    switch (error) {
+    case ENOENT:
+        throw VbError(err::fileNotFound);
+    case ENOSPC:
+    case EDQUOT:
+        throw VbError(err::diskFull);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        throw VbError(err::permissionDenied);
+    default:
+        throw VbError(err::deviceIoError);
+    }
+}
+
+[[noreturn]] void failWith(const std::filesystem::path &file, int error)
+{
+    switch (const FileKind kind = kindAt(file)) {
+    case FileKind::Folder:
+    case FileKind::NamedPipe:
+    case FileKind::Device:
+    case FileKind::Socket:
+    case FileKind::LinkLoop:
+    case FileKind::DanglingLink:
+        throw VbError(err::pathFileAccessError, file.string() + " " + problemOf(file, kind, error));
+    case FileKind::Regular:
+    case FileKind::Missing:
+    case FileKind::Unopenable:
+        break;
+    }
+    failWith(error);
 }
 
 } // namespace zandle::libraries

@@ -30,8 +30,19 @@ public:
     virtual int unlink(const std::filesystem::path &file);
     // The length of an open file, -1 on failure.
     virtual off_t size(int fd);
+    // flock(2) on an open file: a lock held by one open file against every
+    // other, in this process or another.
+    virtual int flock(int fd, int operation);
 
     static StoreFiles &system();
 };
+
+// A failed call as the error a program sees: file not found, disk full,
+// permission denied, else a device I/O error.
+[[noreturn]] void failWith(int error);
+
+// A failed call on the file: what stands in the file's place when it is no
+// file, else the error of the call.
+[[noreturn]] void failWith(const std::filesystem::path &file, int error);
 
 } // namespace zandle::libraries

@@ -31,6 +31,13 @@ QStringList printedRows(QString item)
 
 void CodePrintout::paint(QPrinter *printer) const
 {
+    paint(static_cast<QPagedPaintDevice *>(printer));
+    if (printer->printerState() == QPrinter::Error)
+        printerFailed("the printer did not take the document");
+}
+
+void CodePrintout::paint(QPagedPaintDevice *printer) const
+{
     QPainter painter;
     if (!printer || !painter.begin(printer))
         printerFailed("the printer cannot be opened");
@@ -61,7 +68,7 @@ void CodePrintout::paint(QPrinter *printer) const
             }
         }
     }
-    if (!painter.end() || printer->printerState() == QPrinter::Error)
+    if (!painter.end())
         printerFailed("the printer did not take the document");
 }
 

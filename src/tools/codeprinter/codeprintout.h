@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace zandle::tools {
@@ -25,6 +26,8 @@ public:
     // Raises VbError 482 when the printer cannot be drawn on or refuses the
     // document.
     void paint(QPrinter *printer) const;
+    // The same on any paged device, a PDF file for one.
+    void paint(QPagedPaintDevice *device) const;
 
 private:
     std::vector<QStringList> m_pages;

@@ -7,6 +7,18 @@
 #                                  the file unchanged and makes it the default
 #   private-cups.sh remove FOLDER NAME
 #                                  deletes the queue (no default is left)
+#   private-cups.sh refuse FOLDER NAME REASON
+#                                  the queue refuses new jobs, for the reason
+#   private-cups.sh pause FOLDER NAME REASON
+#                                  the queue takes jobs but stops printing
+#   private-cups.sh resume FOLDER NAME
+#                                  the queue prints again
+#   private-cups.sh hold FOLDER NAME
+#                                  the queue holds every new job
+#   private-cups.sh cancel FOLDER  cancels every job
+#   private-cups.sh broken FOLDER NAME
+#                                  adds a default queue whose device cannot
+#                                  be written, which aborts each job
 #   private-cups.sh idle FOLDER    waits until no job is left
 #   private-cups.sh stop FOLDER    stops cupsd and waits until it has gone
 # Clients reach it with CUPS_SERVER=FOLDER/cups.sock. Every wait is bounded.
@@ -82,6 +94,27 @@ queue)
   ;;
 remove)
   lpadmin -x "${3:?queue name}"
+  ;;
+refuse)
+  cupsreject -r "${4:?reason}" "${3:?queue name}"
+  ;;
+pause)
+  cupsdisable -r "${4:?reason}" "${3:?queue name}"
+  ;;
+resume)
+  cupsenable "${3:?queue name}"
+  ;;
+hold)
+  lpadmin -p "${3:?queue name}" -o job-hold-until-default=indefinite
+  ;;
+cancel)
+  cancel -a
+  ;;
+broken)
+  name=${3:?queue name}
+  lpadmin -p "$name" -E -v "file://$folder/no-such-folder/out.pdf" -P "$here/pdf.ppd" \
+    -o printer-error-policy=abort-job 2>/dev/null
+  lpadmin -d "$name"
   ;;
 idle)
   # lpstat -o lists the jobs not yet done.
