@@ -19,6 +19,8 @@ import uno
 import unohelper
 from com.sun.star.beans import PropertyValue
 from com.sun.star.datatransfer import DataFlavor, XTransferable
+from com.sun.star.lang import IndexOutOfBoundsException
+from com.sun.star.uno import RuntimeException
 
 IDE_SERVICE = "com.sun.star.script.BasicIDE"
 MENUBAR = "private:resource/menubar/menubar"
@@ -88,6 +90,7 @@ class Bridge:
             except Exception:
                 if time.monotonic() > end:
                     raise
+                emit({"event": "alive"})
                 time.sleep(0.1)
         self.smgr = self.ctx.ServiceManager
         self.desktop = self.smgr.createInstanceWithContext("com.sun.star.frame.Desktop", self.ctx)
@@ -134,11 +137,14 @@ class Bridge:
     def ide_frame(self):
         frames = self.desktop.getFrames()
         for i in range(frames.getCount()):
-            frame = frames.getByIndex(i)
-            controller = frame.getController()
-            model = controller.getModel() if controller else None
-            if model is not None and model.supportsService(IDE_SERVICE):
-                return frame
+            try:
+                frame = frames.getByIndex(i)
+                controller = frame.getController()
+                model = controller.getModel() if controller else None
+                if model is not None and model.supportsService(IDE_SERVICE):
+                    return frame
+            except (RuntimeException, IndexOutOfBoundsException):
+                pass  # a frame closing as it is asked
         return None
 
     def appear(self):
@@ -208,7 +214,14 @@ class Bridge:
         bar.setSettings(settings)
 
     def poll(self):
-        frame = self.ide_frame()
+        try:
+            self.follow(self.ide_frame())
+        except RuntimeException:
+            # The IDE's frame closed while it was asked ("Frame disposed"):
+            # soffice itself still answers, or this raises too.
+            self.desktop.getFrames()
+
+    def follow(self, frame):
         if frame is None:
             if self.frame is not None:
                 self.frame = None
@@ -241,10 +254,15 @@ class Bridge:
         elif command == "appear":
             self.ensure_module()
             self.appear()
-        elif command == "settext":
-            answer["done"] = self.set_module_text(request["text"])
-        elif command == "text":
-            answer["text"] = self.module_text()
+        elif command in ("settext", "text"):
+            try:
+                if command == "settext":
+                    answer["done"] = self.set_module_text(request["text"])
+                else:
+                    answer["text"] = self.module_text()
+            except RuntimeException:
+                # The IDE closed meanwhile: no text; soffice itself answers.
+                self.desktop.getFrames()
         elif command == "terminate":
             # Our own soffice: it ends as the user's File > Exit ends it.
             emit(answer)
@@ -272,6 +290,7 @@ def main():
         return 1
     emit({"event": "connected"})
     stdin = sys.stdin.fileno()
+    alive = time.monotonic()
     try:
         while True:
             ready, _, _ = select.select([stdin, bridge.click_socket], [], [], 0.25)
@@ -284,6 +303,11 @@ def main():
                     return 0
                 bridge.handle(line)
             bridge.poll()
+            # soffice has answered: said at least once a second, so that a
+            # call that hangs in a soffice that stopped is known by silence.
+            if time.monotonic() - alive >= 1:
+                alive = time.monotonic()
+                emit({"event": "alive"})
     except SystemExit:
         return 0
     except Exception as error:  # soffice went or stopped answering

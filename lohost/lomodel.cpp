@@ -85,14 +85,32 @@ Bridge::Bridge(int port, QString library, QString module, QObject *parent)
     : QObject(parent), m_port(port), m_library(std::move(library)), m_module(std::move(module))
 {
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &Bridge::readLines);
-    connect(&m_process, &QProcess::finished, this, [this] {
-        if (!m_gone) {
-            m_gone = true;
-            emit gone(QStringLiteral("the bridge to soffice ended"));
-        }
-    });
+    connect(&m_process, &QProcess::finished, this,
+            [this] { goneWith(QStringLiteral("the bridge to soffice ended"), false); });
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setReadChannel(QProcess::StandardOutput);
+    m_watch.setInterval(1000);
+    connect(&m_watch, &QTimer::timeout, this, [this] {
+        if (m_lastLine.isValid() && m_lastLine.elapsed() > silenceBound.count())
+            goneWith(
+                QStringLiteral("soffice has not answered for %1 seconds")
+                    .arg(std::chrono::duration_cast<std::chrono::seconds>(silenceBound).count()),
+                true);
+    });
+}
+
+void Bridge::goneWith(const QString &reason, bool stalled)
+{
+    if (m_gone)
+        return;
+    m_gone = true;
+    m_watch.stop();
+    // A bridge hung inside a call of soffice answers nothing any more.
+    if (stalled && m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    emit gone(reason, stalled);
 }
 
 Bridge::~Bridge()
@@ -104,11 +122,15 @@ void Bridge::start()
 {
     m_process.start(QStringLiteral("/usr/bin/python3"),
                     {bridgeScript(), QString::number(m_port), m_library, m_module});
+    // Connecting has a bound of its own in the bridge: the silence counts
+    // from its first line.
+    m_watch.start();
 }
 
 void Bridge::stop(bool endOffice)
 {
     m_gone = true;
+    m_watch.stop();
     if (m_process.state() == QProcess::NotRunning)
         return;
     send({{QStringLiteral("cmd"),
@@ -141,14 +163,20 @@ std::optional<QJsonObject> Bridge::ask(QJsonObject command)
 {
     if (m_gone)
         return std::nullopt;
+    // Events run while it waits: another caller may ask meanwhile, and each
+    // gets the answer to its own command.
     const int id = m_nextId++;
-    m_waitingFor = id;
-    m_answer.reset();
     command.insert(QStringLiteral("id"), id);
+    m_waitingFor.insert(id);
     send(command);
-    zandle::platform::waitFor([this] { return m_answer.has_value() || m_gone; }, 5000ms);
-    m_waitingFor = 0;
-    return std::exchange(m_answer, std::nullopt);
+    zandle::platform::waitFor([&] { return m_answers.contains(id) || m_gone; }, 5000ms);
+    m_waitingFor.remove(id);
+    const auto answer = m_answers.find(id);
+    if (answer == m_answers.end())
+        return std::nullopt;
+    const QJsonObject line = *answer;
+    m_answers.erase(answer);
+    return line;
 }
 
 std::optional<QString> Bridge::moduleText()
@@ -169,11 +197,12 @@ bool Bridge::setModuleText(const QString &text)
 void Bridge::readLines()
 {
     while (m_process.canReadLine()) {
+        m_lastLine.start();
         const QJsonObject line = QJsonDocument::fromJson(m_process.readLine()).object();
         const QString event = line[QStringLiteral("event")].toString();
         if (line.contains(QStringLiteral("answer"))) {
-            if (line[QStringLiteral("answer")].toInt() == m_waitingFor && m_waitingFor != 0)
-                m_answer = line;
+            if (const int id = line[QStringLiteral("answer")].toInt(); m_waitingFor.contains(id))
+                m_answers.insert(id, line);
         } else if (event == u"connected") {
             emit connected();
         } else if (event == u"ide") {
@@ -185,9 +214,8 @@ void Bridge::readLines()
             m_title = line[QStringLiteral("title")].toString();
         } else if (event == u"click") {
             emit clicked(line[QStringLiteral("item")].toInt());
-        } else if (event == u"gone" && !m_gone) {
-            m_gone = true;
-            emit gone(line[QStringLiteral("reason")].toString());
+        } else if (event == u"gone") {
+            goneWith(line[QStringLiteral("reason")].toString(), false);
         }
     }
 }

@@ -6,10 +6,15 @@
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -18,12 +23,17 @@ class QDBusServiceWatcher;
 namespace lohost {
 
 // Runs lobridge.py, which speaks UNO to soffice, and turns its lines into
-// signals. The bridge ending, for whatever reason, is a soffice that has gone.
+// signals. The bridge ending, for whatever reason, is a soffice that has
+// gone; so is a bridge that says nothing for longer than the silence bound
+// (it tells that it is alive every second while soffice answers it, and
+// hangs inside a call of a soffice that has stopped answering).
 class Bridge : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds silenceBound{20000};
+
     Bridge(int port, QString library, QString module, QObject *parent = nullptr);
     ~Bridge() override;
 
@@ -51,13 +61,15 @@ signals:
     void connected();
     void ideChanged(bool open);
     void clicked(int item);
-    void gone(const QString &reason);
+    // soffice has ended or stopped answering (stalled).
+    void gone(const QString &reason, bool stalled);
 
 private:
     void send(QJsonObject command);
     // Sends a command and waits for its answer within the bound.
     std::optional<QJsonObject> ask(QJsonObject command);
     void readLines();
+    void goneWith(const QString &reason, bool stalled);
 
     int m_port;
     QString m_library;
@@ -66,9 +78,11 @@ private:
     bool m_ideOpen = false;
     QString m_title;
     int m_nextId = 1;
-    std::optional<QJsonObject> m_answer;
-    int m_waitingFor = 0;
+    QSet<int> m_waitingFor;            // the commands that are waited for
+    QHash<int, QJsonObject> m_answers; // their answers, by their numbers
     bool m_gone = false;
+    QElapsedTimer m_lastLine;
+    QTimer m_watch;
 };
 
 // Serves /VBInstance and /Projects/1 as docs/dbus.md describes them, for the

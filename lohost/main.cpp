@@ -1,7 +1,8 @@
 // lohost [--port N | --user-profile] [--library L] [--module M] [--load ProgID]:
-// LibreOffice's Basic IDE as a host of add-ins. Without --port it starts a
+// LibreOffice's Basic IDE as a host of add-ins, for as long as soffice runs:
+// the add-ins are loaded while the IDE is open. Without --port it starts a
 // soffice of its own, with its own socket and a profile of its own (the
-// user's with --user-profile), and ends it when the IDE closes.
+// user's with --user-profile), and ends it when it is ended itself.
 #include "addinhost/addins.h"
 #include "addinhost/dbusaddinloader.h"
 #include "devhost/addinmenu.h"
@@ -104,14 +105,16 @@ int main(int argc, char *argv[])
                      });
 
     bool ending = false;
-    const auto end = [&](int code) {
+    const auto end = [&](int code, bool stalled) {
         if (ending)
             return;
         ending = true;
         addIns.unloadAll();
-        // The add-ins' answers, then the bridge and our own soffice.
-        QTimer::singleShot(500, &app, [&, code] {
-            const bool ours = soffice.state() != QProcess::NotRunning;
+        // The add-ins' answers, then the bridge and our own soffice. A
+        // soffice that stopped answering is left as it is: it may come back
+        // with the user's unsaved work, which is not ours to end.
+        QTimer::singleShot(500, &app, [&, code, stalled] {
+            const bool ours = !stalled && soffice.state() != QProcess::NotRunning;
             bridge.stop(ours);
             if (ours && !soffice.waitForFinished(20000)) {
                 soffice.terminate();
@@ -123,32 +126,37 @@ int main(int argc, char *argv[])
     };
 
     QObject::connect(&bridge, &lohost::Bridge::connected, &app, [&] { bridge.appear(); });
-    bool started = false;
+    // The add-ins are loaded while the IDE is open: unloaded as it closes
+    // and loaded again when the user opens it again, in the same soffice.
+    bool published = false;
+    bool loaded = false;
     QObject::connect(&bridge, &lohost::Bridge::ideChanged, &app, [&](bool open) {
-        if (open && !started) {
-            started = true;
-            if (!model.publish()) {
+        if (open && !loaded) {
+            if (!published && !(published = model.publish())) {
                 err << "lohost: the session bus is not available: add-ins cannot be loaded.\n";
                 return;
             }
+            loaded = true;
             addIns.refresh();
             addIns.loadStartup();
             for (const QString &progId : parser.values(loadOption))
                 addIns.loadForSession(progId);
-        } else if (!open && started) {
-            end(0); // the user closed the IDE
+        } else if (!open && loaded) {
+            loaded = false;
+            addIns.unloadAll(); // the user closed the IDE
         }
     });
-    QObject::connect(&bridge, &lohost::Bridge::gone, &app, [&](const QString &reason) {
-        err << "lohost: LibreOffice has gone: " << reason << "\n";
-        err.flush();
-        end(started ? 0 : 1);
-    });
+    QObject::connect(&bridge, &lohost::Bridge::gone, &app,
+                     [&](const QString &reason, bool stalled) {
+                         err << "lohost: LibreOffice has gone: " << reason << "\n";
+                         err.flush();
+                         end(published ? 0 : 1, stalled);
+                     });
     // Ended by a signal, the add-ins are unloaded and our soffice ends too.
     static int signalPipe[2] = {-1, -1};
     if (::pipe(signalPipe) == 0) {
         auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&] { end(0); });
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&] { end(0, false); });
         const auto onSignal = [](int) {
             const char byte = 1;
             [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);

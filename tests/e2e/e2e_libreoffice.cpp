@@ -9,11 +9,22 @@
 #include "libraries/snippets/snippet_store.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <csignal>
+#include <vector>
+
+#include <sys/types.h>
 
 using namespace std::chrono_literals;
 using zandle::testing::clickToolboxButton;
@@ -24,6 +35,8 @@ using zandle::testing::windowsTitled;
 namespace {
 
 const std::chrono::milliseconds bound{zandle::testing::waitBoundMs};
+// How long lohost waits for a soffice that does not answer.
+constexpr std::chrono::milliseconds lohostSilenceBound{20000};
 const QString chooserTitle = QStringLiteral("The Zandle says... \"Choose an About format!\"");
 const QString headerTitle = QStringLiteral("The Zandle... Standard Comment Header");
 const QString builderTitle = QStringLiteral("Message Box Zandle");
@@ -120,22 +133,6 @@ protected:
             << module().toStdString();
     }
 
-    static bool answerBox(const char *keys)
-    {
-        QString box;
-        if (!waitUntil(
-                [&] {
-                    box = windowsTitled(zandle::testing::zandleSays).value(0);
-                    return !box.isEmpty();
-                },
-                bound))
-            return false;
-        if (!desktop->activate(box.toULongLong(), bound))
-            return false;
-        desktop->sendKeys(zandle::keys::parse(keys));
-        return waitUntil([&] { return !windowsTitled(zandle::testing::zandleSays).contains(box); });
-    }
-
     static inline QString missing;
 };
 
@@ -168,7 +165,8 @@ TEST_F(LibreOffice, TheTogglerCommentsEveryOneOfThreeSelectedLines)
     setModule(QStringLiteral("a = 1\r\nb = 2\r\nc = 3\r\nd = 4\r\n"));
     typeInIde("^{HOME}", "+{DOWN}", 3);
     ASSERT_TRUE(clickToolboxButton("cmdXOR"));
-    ASSERT_TRUE(waitUntil([] { return module().startsWith(QLatin1Char('\'')); }, bound)) << module().toStdString();
+    ASSERT_TRUE(waitUntil([] { return module().startsWith(QLatin1Char('\'')); }, bound))
+        << module().toStdString();
     hostSettles();
     EXPECT_EQ(module().toStdString(), "'a = 1\r\n'b = 2\r\n'c = 3\r\nd = 4");
 }
@@ -239,7 +237,7 @@ TEST_F(LibreOffice, TheMessageBoxBuildersFinishPastesAtTheCaret)
     EXPECT_TRUE(waitUntil([&] { return module() == expected; }, bound)) << module().toStdString();
 }
 
-TEST_F(LibreOffice, ClipCodeStoresTheSelectedLinesAndLeavesThemInTheModule)
+TEST_F(LibreOffice, ClipCodeStoresTheSelectedLinesAndInsertGivesThemBack)
 {
     const QString code = QStringLiteral("Sub Clipped()\r\n    x = 1\r\nEnd Sub\r\n");
     setModule(code + QStringLiteral("' after"));
@@ -247,13 +245,8 @@ TEST_F(LibreOffice, ClipCodeStoresTheSelectedLinesAndLeavesThemInTheModule)
     ASSERT_TRUE(clickToolboxButton("cmdCode"));
     typeInIde("^{HOME}", "+{DOWN}", 3);
     // The list shows its search box once open (and Clip Code is enabled).
-    ASSERT_TRUE(waitUntil(
-        [] {
-            return zandle::testing::accessibleTree()
-                .find(QStringLiteral("The Zandle"), QStringLiteral("Search"), 2)
-                .has_value();
-        },
-        bound));
+    ASSERT_TRUE(zandle::testing::placeInToolbox(QStringLiteral("Search"), bound,
+                                                zandle::testing::toolboxButtonDepth));
     ASSERT_TRUE(clickToolboxButton("cmdCut"));
     ASSERT_TRUE(answerBox("LO clip~")); // the name window asks; Enter is OK
     const zandle::libraries::SnippetStore store(
@@ -264,6 +257,20 @@ TEST_F(LibreOffice, ClipCodeStoresTheSelectedLinesAndLeavesThemInTheModule)
     EXPECT_EQ(record.code().toStdString(), code.toStdString());
     hostSettles();
     EXPECT_EQ(module().toStdString(), (code + QStringLiteral("' after")).toStdString());
+
+    // Found by typing and inserted onto the clipboard, then pasted by the
+    // user at the caret, which Clip Code put at the top.
+    ASSERT_TRUE(typeInSearchBox("LO c"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before the insert"));
+    ASSERT_TRUE(clickToolboxButton("cmdPaste"));
+    ASSERT_TRUE(waitUntil([] { return !windowsTitled(zandle::testing::zandleSays).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == code; }))
+        << QGuiApplication::clipboard()->text().toStdString();
+    ASSERT_TRUE(answerBox("~"));
+    typeInIde("^v");
+    ASSERT_TRUE(
+        waitUntil([&] { return module() == code + code + QStringLiteral("' after"); }, bound))
+        << module().toStdString();
 }
 
 TEST_F(LibreOffice, TheAboutBoxSaysThatTheIdeHasNoForms)
@@ -295,11 +302,157 @@ TEST_F(LibreOffice, ExitClosesTheToolboxAndClosingTheIdeEndsTheAddIn)
     zandle::testing::closeAsTheCloseBoxDoes(ide);
     EXPECT_TRUE(waitUntil([] { return toolboxWindow().isEmpty(); }, bound));
     EXPECT_TRUE(waitUntil(
-        [] {
-            return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")) &&
-                   session->process().state() == QProcess::NotRunning;
-        },
+        [] { return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")); },
         bound));
+    // The host stays with soffice, for the IDE opened again.
+    EXPECT_EQ(session->process().state(), QProcess::Running);
+}
+
+// A soffice that the user started, on a socket of its own, that lohost is
+// given: the add-in follows its IDE, and a soffice that stops answering is
+// a host that has gone.
+class LibreOfficeOfTheUser : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = missingLibreOffice();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        qputenv("ZANDLE_DEVHOST", ZANDLE_LOHOST);
+        if (qEnvironmentVariableIsEmpty("SAL_USE_VCLPLUGIN"))
+            qputenv("SAL_USE_VCLPLUGIN", "gen");
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+        probe.close();
+        ASSERT_TRUE(profile.isValid());
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=") +
+                          QUrl::fromLocalFile(profile.path()).toString(),
+                      QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                      QStringLiteral("--nodefault"),
+                      QStringLiteral("--accept=socket,host=localhost,port=%1;urp;").arg(port)});
+        ASSERT_TRUE(office.waitForStarted(30000));
+    }
+
+    void TearDown() override
+    {
+        // Every process of this soffice, stopped or not, by its number.
+        for (const pid_t pid : officeProcesses())
+            ::kill(pid, SIGKILL);
+        office.waitForFinished(10000);
+    }
+
+    // The processes of soffice: the one started and all it started (a
+    // process's parent is the fourth field of its stat, after the name in
+    // parentheses).
+    std::vector<pid_t> officeProcesses() const
+    {
+        std::vector<pid_t> found;
+        if (office.state() == QProcess::NotRunning)
+            return found;
+        std::vector<std::pair<pid_t, pid_t>> parents;
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const pid_t pid = entry.toInt(&number);
+            QFile file(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!number || !file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray stat = file.readAll();
+            const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1)
+                parents.emplace_back(pid, static_cast<pid_t>(fields[1].toInt()));
+        }
+        found.push_back(static_cast<pid_t>(office.processId()));
+        for (std::size_t i = 0; i < found.size(); ++i)
+            for (const auto &[pid, parent] : parents)
+                if (parent == found[i])
+                    found.push_back(pid);
+        return found;
+    }
+
+    // What the user does with Tools > Macros > Edit Macros, through UNO.
+    bool openIde() const
+    {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, uno
+from com.sun.star.beans import PropertyValue
+local = uno.getComponentContext()
+resolver = local.ServiceManager.createInstanceWithContext(
+    "com.sun.star.bridge.UnoUrlResolver", local)
+ctx = resolver.resolve(
+    "uno:socket,host=localhost,port=%s;urp;StarOffice.ComponentContext" % sys.argv[1])
+smgr = ctx.ServiceManager
+desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+helper = smgr.createInstanceWithContext("com.sun.star.frame.DispatchHelper", ctx)
+def prop(name, value):
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+helper.executeDispatch(desktop, ".uno:BasicIDEAppear", "", 0, (
+    prop("Document", ""), prop("LibName", "Standard"), prop("Name", "Module1"),
+    prop("Type", "Module")))
+)"),
+                                                          QString::number(port)});
+        return python.waitForFinished(60000) && python.exitCode() == 0;
+    }
+
+    static bool addInLoaded(zandle::testing::HostSession &host)
+    {
+        return waitUntil(
+            [&] {
+                return zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")) &&
+                       host.menuCaptions().contains(QStringLiteral("The &Zandle"));
+            },
+            bound);
+    }
+
+    static bool addInGone()
+    {
+        return waitUntil(
+            [] { return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")); },
+            bound);
+    }
+
+    quint16 port = 0;
+    QTemporaryDir profile;
+    QProcess office;
+};
+
+TEST_F(LibreOfficeOfTheUser, TheAddInFollowsTheIdeAndGoesWithASofficeThatStopsAnswering)
+{
+    ASSERT_TRUE(waitUntil(
+        [] { return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")); },
+        bound));
+    zandle::testing::HostSession host;
+    ASSERT_TRUE(host.start({QStringLiteral("TheZandle.Connector=1")},
+                           {QStringLiteral("--port"), QString::number(port)}));
+    ASSERT_TRUE(addInLoaded(host));
+
+    // Closed, the IDE takes the add-in with it; soffice and lohost stay.
+    const QString caption = host.client().hostWindowCaption();
+    const QString ide = windowsTitled(caption).value(0);
+    ASSERT_FALSE(ide.isEmpty()) << caption.toStdString();
+    zandle::testing::closeAsTheCloseBoxDoes(ide);
+    ASSERT_TRUE(addInGone());
+    EXPECT_EQ(host.process().state(), QProcess::Running);
+    EXPECT_EQ(office.state(), QProcess::Running);
+
+    // Opened again, it has the add-in and its menu item again.
+    ASSERT_TRUE(openIde());
+    ASSERT_TRUE(addInLoaded(host));
+
+    // A soffice that stops answering is a host that has gone: the add-in
+    // is unloaded and lohost ends, leaving that soffice as it is.
+    for (const pid_t pid : officeProcesses())
+        ::kill(pid, SIGSTOP);
+    const auto silence = lohostSilenceBound + bound;
+    EXPECT_TRUE(waitUntil([&] { return host.process().state() == QProcess::NotRunning; }, silence));
+    EXPECT_TRUE(addInGone());
+    EXPECT_EQ(office.state(), QProcess::Running);
 }
 
 } // namespace
