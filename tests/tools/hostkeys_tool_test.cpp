@@ -1,5 +1,6 @@
 // The tools that copy from the host, against a host that declares its own
 // keys: they copy with its copy keys and never with another key that cuts.
+#include "tools/codeprinter/codeprinter.h"
 #include "tools/commenttoggler/commenttoggler.h"
 #include "tools/indenter/indenter.h"
 #include "libraries/snippets/snippettools.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -78,7 +82,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Every line of the selection is toggled, not the first alone.
         ToolCase{"Toggler", [](shell::ToolContext &c) { tools::CommentToggler(c).click(); },
                  "'If a Then\r\n'x = 1\r\n'End If\r\n"},
-        ToolCase{"ClipCode", [](shell::ToolContext &c) { libraries::ClipCode(c).click(); }, ""}),
+        ToolCase{"ClipCode", [](shell::ToolContext &c) { libraries::ClipCode(c).click(); }, ""},
+        // The whole text copied for printing, onto a PDF file.
+        ToolCase{"CodePrinter",
+                 [](shell::ToolContext &c) {
+                     const zandle::testing::TempFolder printed;
+                     tools::CodePrinter(c, [&printed] {
+                         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                         printer->setOutputFormat(QPrinter::PdfFormat);
+                         printer->setOutputFileName(
+                             QString::fromStdString((printed.path() / "out.pdf").string()));
+                         return printer;
+                     }).click();
+                 },
+                 ""}),
     [](const ::testing::TestParamInfo<ToolCase> &tool) { return std::string(tool.param.name); });
 
 } // namespace
