@@ -12,6 +12,7 @@ import os
 import select
 import socket
 import sys
+import tempfile
 import threading
 import time
 
@@ -108,8 +109,15 @@ class Bridge:
         folder = os.path.join(user, "Scripts", "python")
         os.makedirs(folder, exist_ok=True)
         path = os.path.join(folder, MACRO_FILE)
-        self.socket_path = os.path.join(
-            os.environ.get("XDG_RUNTIME_DIR") or "/tmp", "zandle-lohost-%d.sock" % os.getpid())
+        # In a folder of the user's own, of a fixed name, that a sandboxed
+        # LibreOffice can be given (xdg-run/zandle-lohost).
+        runtime = os.environ.get("XDG_RUNTIME_DIR")
+        if runtime:
+            sockets = os.path.join(runtime, "zandle-lohost")
+            os.makedirs(sockets, mode=0o700, exist_ok=True)
+        else:
+            sockets = tempfile.mkdtemp(prefix="zandle-lohost-")
+        self.socket_path = os.path.join(sockets, "%d.sock" % os.getpid())
         text = (
             "# Written by the host program of The Zandle: the Add-Ins menu's clicks.\n"
             "import socket\n"

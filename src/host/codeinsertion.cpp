@@ -194,6 +194,17 @@ void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
 void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect, Then then)
 {
     const auto events = keys::parse(keystrokes.toStdString());
+    // Keys after a paste go once the host has taken the text: a host may
+    // fetch it while it goes on with the keys that follow (LibreOffice on
+    // GTK 3 does), and a caret move would then drop the selection that the
+    // paste was to replace.
+    if (const QString paste = keys().paste; expect == Expect::ClipboardFetched &&
+                                            !paste.isEmpty() && keystrokes.size() > paste.size() &&
+                                            keystrokes.startsWith(paste)) {
+        sendKeys(paste, expect, Then::MoreKeys);
+        sendKeys(keystrokes.mid(paste.size()), Expect::Nothing, then);
+        return;
+    }
     const WaitPointer busy(*this);
     // Keys that would reach no code window are not typed anywhere.
     if (editMenuWorksOnNoCodeWindow())

@@ -137,7 +137,9 @@ public:
     // the host has handled it. Raises VbError 5, sending nothing, when the
     // host says that its Edit menu works on no code window. A copy that the
     // host has handled without taking the emptied clipboard copied nothing:
-    // that is known at once, without the clipboard bound.
+    // that is known at once, without the clipboard bound. The keys after
+    // the host's paste keys at the start of a text that pastes go once the
+    // host has taken the text.
     void sendKeys(const QString &keystrokes, Expect expect = Expect::Nothing);
 
     // The whole paste: activate, clear the clipboard, put the text on it,

@@ -193,13 +193,8 @@ TEST_F(LibreOffice, TheCommentHeaderLandsAtTheCaret)
     setModule(QStringLiteral("Option Explicit\r\nSub A()\r\nEnd Sub\r\n"));
     typeInIde("^{HOME}", "{DOWN}", 1); // the start of "Sub A()"
     ASSERT_TRUE(clickToolboxButton("cmdDesc"));
-    QString window;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            window = windowsTitled(headerTitle).value(0);
-            return !window.isEmpty();
-        },
-        bound));
+    const QString window = zandle::testing::waitForWindow(headerTitle);
+    ASSERT_FALSE(window.isEmpty()) << "no comment header window";
     ASSERT_TRUE(typeInto(window, headerTitle, QStringLiteral("Description:"), "Checks the input."));
     ASSERT_TRUE(zandle::testing::clickControl(headerTitle, QStringLiteral("Finish")));
     ASSERT_TRUE(waitUntil([] { return windowsTitled(headerTitle).isEmpty(); }, bound));
