@@ -20,8 +20,6 @@ import uno
 import unohelper
 from com.sun.star.beans import PropertyValue
 from com.sun.star.datatransfer import DataFlavor, XTransferable
-from com.sun.star.lang import IndexOutOfBoundsException
-from com.sun.star.uno import RuntimeException
 
 IDE_SERVICE = "com.sun.star.script.BasicIDE"
 MENUBAR = "private:resource/menubar/menubar"
@@ -151,7 +149,7 @@ class Bridge:
                 model = controller.getModel() if controller else None
                 if model is not None and model.supportsService(IDE_SERVICE):
                     return frame
-            except (RuntimeException, IndexOutOfBoundsException):
+            except Exception:
                 pass  # a frame closing as it is asked
         return None
 
@@ -224,7 +222,7 @@ class Bridge:
     def poll(self):
         try:
             self.follow(self.ide_frame())
-        except RuntimeException:
+        except Exception:
             # The IDE's frame closed while it was asked ("Frame disposed"):
             # soffice itself still answers, or this raises too.
             self.desktop.getFrames()
@@ -268,7 +266,7 @@ class Bridge:
                     answer["done"] = self.set_module_text(request["text"])
                 else:
                     answer["text"] = self.module_text()
-            except RuntimeException:
+            except Exception:
                 # The IDE closed meanwhile: no text; soffice itself answers.
                 self.desktop.getFrames()
         elif command == "terminate":

@@ -85,6 +85,9 @@ int main(int argc, char *argv[])
                               QUrl::fromLocalFile(profile->path()).toString());
         }
         soffice.setProcessChannelMode(QProcess::ForwardedChannels);
+        // A process group of its own: soffice.bin is a child of the program
+        // started, and the group reaches both.
+        soffice.setChildProcessModifier([] { ::setpgid(0, 0); });
         soffice.start(QStringLiteral("soffice"), arguments);
         if (!soffice.waitForStarted(30000)) {
             err << "lohost: soffice could not be started: " << soffice.errorString() << "\n";
@@ -116,10 +119,15 @@ int main(int argc, char *argv[])
         QTimer::singleShot(500, &app, [&, code, stalled] {
             const bool ours = !stalled && soffice.state() != QProcess::NotRunning;
             bridge.stop(ours);
-            if (ours && !soffice.waitForFinished(20000)) {
-                soffice.terminate();
-                if (!soffice.waitForFinished(5000))
-                    soffice.kill();
+            // Ended as File > Exit ends it. One on a profile of its own that
+            // does not end is ended whole, with what it started; one on the
+            // user's profile may be asking about unsaved work, and stays.
+            if (ours && !soffice.waitForFinished(4000) && profile) {
+                const auto group = static_cast<pid_t>(soffice.processId());
+                ::kill(-group, SIGTERM);
+                if (!soffice.waitForFinished(2000))
+                    ::kill(-group, SIGKILL);
+                soffice.waitForFinished(2000);
             }
             QCoreApplication::exit(code);
         });

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -22,9 +21,9 @@
 #include <QUrl>
 
 #include <csignal>
-#include <vector>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using zandle::testing::clickToolboxButton;
@@ -322,6 +321,7 @@ protected:
         port = probe.serverPort();
         probe.close();
         ASSERT_TRUE(profile.isValid());
+        office.setChildProcessModifier([] { ::setpgid(0, 0); });
         office.start(QStringLiteral("soffice"),
                      {QStringLiteral("-env:UserInstallation=") +
                           QUrl::fromLocalFile(profile.path()).toString(),
@@ -333,38 +333,16 @@ protected:
 
     void TearDown() override
     {
-        // Every process of this soffice, stopped or not, by its number.
-        for (const pid_t pid : officeProcesses())
-            ::kill(pid, SIGKILL);
+        // Every process of this soffice, stopped or not.
+        signalOffice(SIGKILL);
         office.waitForFinished(10000);
     }
 
-    // The processes of soffice: the one started and all it started (a
-    // process's parent is the fourth field of its stat, after the name in
-    // parentheses).
-    std::vector<pid_t> officeProcesses() const
+    // A signal to soffice and all it started: a process group of its own.
+    void signalOffice(int signal) const
     {
-        std::vector<pid_t> found;
-        if (office.state() == QProcess::NotRunning)
-            return found;
-        std::vector<std::pair<pid_t, pid_t>> parents;
-        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            bool number = false;
-            const pid_t pid = entry.toInt(&number);
-            QFile file(QStringLiteral("/proc/%1/stat").arg(entry));
-            if (!number || !file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray stat = file.readAll();
-            const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1)
-                parents.emplace_back(pid, static_cast<pid_t>(fields[1].toInt()));
-        }
-        found.push_back(static_cast<pid_t>(office.processId()));
-        for (std::size_t i = 0; i < found.size(); ++i)
-            for (const auto &[pid, parent] : parents)
-                if (parent == found[i])
-                    found.push_back(pid);
-        return found;
+        if (office.state() != QProcess::NotRunning)
+            ::kill(-static_cast<pid_t>(office.processId()), signal);
     }
 
     // What the user does with Tools > Macros > Edit Macros, through UNO.
@@ -442,8 +420,7 @@ TEST_F(LibreOfficeOfTheUser, TheAddInFollowsTheIdeAndGoesWithASofficeThatStopsAn
 
     // A soffice that stops answering is a host that has gone: the add-in
     // is unloaded and lohost ends, leaving that soffice as it is.
-    for (const pid_t pid : officeProcesses())
-        ::kill(pid, SIGSTOP);
+    signalOffice(SIGSTOP);
     const auto silence = lohostSilenceBound + bound;
     EXPECT_TRUE(waitUntil([&] { return host.process().state() == QProcess::NotRunning; }, silence));
     EXPECT_TRUE(addInGone());
