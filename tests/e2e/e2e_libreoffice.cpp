@@ -40,7 +40,9 @@ const QString chooserTitle = QStringLiteral("The Zandle says... \"Choose an Abou
 const QString headerTitle = QStringLiteral("The Zandle... Standard Comment Header");
 const QString builderTitle = QStringLiteral("Message Box Zandle");
 
-// What keeps the flows from running here, or nothing.
+// What keeps the flows from running here, or nothing. When nothing does,
+// the host that the sessions start is lohost, on the toolkit plug-in that
+// the test is run with (gen unless told).
 QString missingLibreOffice()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
@@ -50,6 +52,9 @@ QString missingLibreOffice()
                  {QStringLiteral("-c"), QStringLiteral("import uno")});
     if (!python.waitForFinished(30000) || python.exitCode() != 0)
         return QStringLiteral("python3-uno is not installed");
+    qputenv("ZANDLE_DEVHOST", ZANDLE_LOHOST);
+    if (qEnvironmentVariableIsEmpty("SAL_USE_VCLPLUGIN"))
+        qputenv("SAL_USE_VCLPLUGIN", "gen");
     return {};
 }
 
@@ -84,11 +89,6 @@ protected:
         missing = missingLibreOffice();
         if (!missing.isEmpty())
             return;
-        // The host that the sessions start is lohost, on the toolkit
-        // plug-in that the test is run with (gen unless told).
-        qputenv("ZANDLE_DEVHOST", ZANDLE_LOHOST);
-        if (qEnvironmentVariableIsEmpty("SAL_USE_VCLPLUGIN"))
-            qputenv("SAL_USE_VCLPLUGIN", "gen");
         ToolboxTest::SetUpTestSuite();
     }
 
@@ -313,9 +313,6 @@ protected:
         const QString missing = missingLibreOffice();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
-        qputenv("ZANDLE_DEVHOST", ZANDLE_LOHOST);
-        if (qEnvironmentVariableIsEmpty("SAL_USE_VCLPLUGIN"))
-            qputenv("SAL_USE_VCLPLUGIN", "gen");
         QTcpServer probe;
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         port = probe.serverPort();
