@@ -113,16 +113,16 @@ int main(int argc, char *argv[])
             return;
         ending = true;
         addIns.unloadAll();
-        // The add-ins' answers, then the bridge and our own soffice. A
-        // soffice that stopped answering is left as it is: it may come back
-        // with the user's unsaved work, which is not ours to end.
+        // The add-ins' answers, then the bridge and our own soffice, ended
+        // as File > Exit ends it. One on a profile of its own that does not
+        // end, or has stopped answering, is ended whole, with what it
+        // started (its profile goes with lohost); one on the user's profile
+        // may be asking about unsaved work, or come back with it, and stays.
         QTimer::singleShot(500, &app, [&, code, stalled] {
-            const bool ours = !stalled && soffice.state() != QProcess::NotRunning;
-            bridge.stop(ours);
-            // Ended as File > Exit ends it. One on a profile of its own that
-            // does not end is ended whole, with what it started; one on the
-            // user's profile may be asking about unsaved work, and stays.
-            if (ours && !soffice.waitForFinished(4000) && profile) {
+            const bool ours = soffice.state() != QProcess::NotRunning;
+            bridge.stop(ours && !stalled);
+            const bool ended = ours && !stalled && soffice.waitForFinished(profile ? 4000 : 20000);
+            if (ours && !ended && profile) {
                 const auto group = static_cast<pid_t>(soffice.processId());
                 ::kill(-group, SIGTERM);
                 if (!soffice.waitForFinished(2000))
