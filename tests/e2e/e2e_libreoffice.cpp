@@ -394,9 +394,7 @@ helper.executeDispatch(desktop, ".uno:BasicIDEAppear", "", 0, (
 
 TEST_F(LibreOfficeOfTheUser, TheAddInFollowsTheIdeAndGoesWithASofficeThatStopsAnswering)
 {
-    ASSERT_TRUE(waitUntil(
-        [] { return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")); },
-        bound));
+    ASSERT_TRUE(addInGone()); // the add-in of an earlier host has left
     zandle::testing::HostSession host;
     ASSERT_TRUE(host.start({QStringLiteral("TheZandle.Connector=1")},
                            {QStringLiteral("--port"), QString::number(port)}));
