@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -300,6 +301,53 @@ TEST_F(LibreOffice, ExitClosesTheToolboxAndClosingTheIdeEndsTheAddIn)
         bound));
     // The host stays with soffice, for the IDE opened again.
     EXPECT_EQ(session->process().state(), QProcess::Running);
+}
+
+// lohost's own soffice, on a profile of its own: the process group that
+// lohost started it in (its child other than the bridge), or 0.
+pid_t ownOfficeGroup(const QProcess &lohost)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(lohost.processId()));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &child : children.readAll().split(' ')) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(child)));
+        if (!child.trimmed().isEmpty() && command.open(QIODevice::ReadOnly) &&
+            !command.readAll().contains("lobridge.py"))
+            return static_cast<pid_t>(child.trimmed().toInt());
+    }
+    return 0;
+}
+
+// Whether a process of the group lives (a zombie has ended): the state and
+// the group are the first and third fields of its stat after its name.
+bool groupLives(pid_t group)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile file(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = file.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toInt() == group && fields[0] != "Z")
+            return true;
+    }
+    return false;
+}
+
+TEST_F(LibreOffice, ItsOwnSofficeThatStopsAnsweringEndsWithLohost)
+{
+    const pid_t group = ownOfficeGroup(session->process());
+    ASSERT_NE(group, 0) << "no soffice of lohost's own";
+    ASSERT_EQ(::kill(-group, SIGSTOP), 0);
+    EXPECT_TRUE(waitUntil([] { return session->process().state() == QProcess::NotRunning; },
+                          lohostSilenceBound + bound));
+    EXPECT_TRUE(waitUntil(
+        [] { return !zandle::testing::busNameHasOwner(QStringLiteral("TheZandle.Connector")); },
+        bound));
+    // Ended whole: nothing of that soffice is left.
+    EXPECT_TRUE(waitUntil([&] { return !groupLives(group); }, bound));
+    ::kill(-group, SIGKILL);
 }
 
 // A soffice that the user started, on a socket of its own, that lohost is
