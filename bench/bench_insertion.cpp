@@ -1,6 +1,8 @@
 // Time of a paste and of a whole-text copy through the real path: the host's
 // object model, window activation, the X clipboard and keystrokes; and of a
-// single call into the host's object model.
+// single call into the host's object model. The host is the development host,
+// or the program that ZANDLE_BENCH_HOST names (lohost, for one), with the
+// edit keys that it declares.
 #include "support/hostsession.h"
 
 #include "host/codeinsertion.h"
@@ -28,6 +30,17 @@ QString codeOfSize(qsizetype bytes)
     return text;
 }
 
+// The texts equal but for line ends at the end, which a host may keep its
+// own way.
+bool sameText(QString held, QString given)
+{
+    while (held.endsWith(QLatin1String("\r\n")))
+        held.chop(2);
+    while (given.endsWith(QLatin1String("\r\n")))
+        given.chop(2);
+    return held == given;
+}
+
 void BM_Paste(benchmark::State &state)
 {
     const QString text = codeOfSize(state.range(0));
@@ -39,7 +52,7 @@ void BM_Paste(benchmark::State &state)
         state.ResumeTiming();
         insertion->pasteIntoCodeWindow(text);
     }
-    if (session->codeText() != text)
+    if (!sameText(session->codeText(), text))
         state.SkipWithError("the code window does not hold the pasted text");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
@@ -53,9 +66,9 @@ void BM_WholeTextCopy(benchmark::State &state)
         state.PauseTiming();
         session->activateCodePane();
         state.ResumeTiming();
-        copied = insertion->copyFromCodeWindow(zandle::host::CodeInsertion::wholeTextCopyKeys);
+        copied = insertion->copyFromCodeWindow(insertion->keys().wholeTextCopy());
     }
-    if (copied != text)
+    if (!sameText(copied, text))
         state.SkipWithError("the copy does not equal the code window's text");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
@@ -89,6 +102,9 @@ BENCHMARK(BM_WholeTextCopy)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Another host in place of the development host (lohost, for one).
+    if (const QByteArray host = qgetenv("ZANDLE_BENCH_HOST"); !host.isEmpty())
+        qputenv("ZANDLE_DEVHOST", host);
     session = new zandle::testing::HostSession;
     if (!session->start({})) {
         std::fprintf(stderr, "bench_insertion: the host did not start\n");
@@ -101,6 +117,8 @@ int main(int argc, char **argv)
     }
     insertion = new zandle::host::CodeInsertion(
         *desktop, [] { return session->client().hostWindowCaption(); });
+    const auto keys = zandle::host::EditKeys::declared(session->client().editKeys());
+    insertion->setEditKeysSource([keys] { return keys; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

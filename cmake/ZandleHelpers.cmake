@@ -78,15 +78,22 @@ endfunction()
 set(ZANDLE_SCREENSHOT_DIR "${PROJECT_SOURCE_DIR}/build/screenshots" CACHE PATH
   "Where the tests save their screenshots")
 
-# zandle_add_e2e(name SOURCES a.cpp [LIBS lib1])
+# zandle_add_e2e(name SOURCES a.cpp [LIBS lib1] [WM_ONLY])
 # A whole flow ("e2e"): a GoogleTest program with the test support, run with
 # the add-in and the development host built, as a session test. Its
 # screenshots go to ZANDLE_SCREENSHOT_DIR.
 function(zandle_add_e2e name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;OPTIONS" ${ARGN})
-  zandle_add_session_test(${name} LABEL e2e SOURCES ${ARG_SOURCES}
+  cmake_parse_arguments(ARG "WM_ONLY" "" "SOURCES;LIBS;OPTIONS" ${ARGN})
+  set(tests ${name}_wm)
+  set(wm_only)
+  if(ARG_WM_ONLY)
+    set(wm_only WM_ONLY)
+  else()
+    list(APPEND tests ${name})
+  endif()
+  zandle_add_session_test(${name} LABEL e2e ${wm_only} SOURCES ${ARG_SOURCES}
     LIBS zandle_testsupport ${ARG_LIBS} GTest::gtest DEPENDS zandle devhost OPTIONS ${ARG_OPTIONS})
-  set_property(TEST ${name} ${name}_wm APPEND PROPERTY
+  set_property(TEST ${tests} APPEND PROPERTY
     ENVIRONMENT "ZANDLE_SCREENSHOT_DIR=${ZANDLE_SCREENSHOT_DIR}")
 endfunction()
 

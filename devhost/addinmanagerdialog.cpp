@@ -1,7 +1,7 @@
 // Add-In Manager window: a check list over the add-in list.
 #include "addinmanagerdialog.h"
 
-#include "devhost/addins.h"
+#include "addinhost/addins.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

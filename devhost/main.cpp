@@ -1,6 +1,6 @@
 // devhost [--load ProgID]... [PROJECT.vbp]: the development host.
-#include "devhost/addins.h"
-#include "devhost/dbusaddinloader.h"
+#include "addinhost/addins.h"
+#include "addinhost/dbusaddinloader.h"
 #include "devhost/mainwindow.h"
 #include "devhost/objectmodel.h"
 

@@ -1,7 +1,7 @@
 // The host's main window: project explorer, code and form windows, menus and add-ins.
 #pragma once
 
-#include "devhost/addins.h"
+#include "addinhost/addins.h"
 #include "devhost/addinmenu.h"
 #include "devhost/hostsession.h"
 #include "devhost/project.h"

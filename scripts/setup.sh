@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when
-# any is missing. Usage: setup.sh [run|test]
+# any is missing. Usage: setup.sh [run|test|libreoffice]
+# (libreoffice: what ./run --libreoffice needs besides run's; test has it too)
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,14 @@ packages=(
   libxtst-dev libx11-dev libmspack-dev libdbus-1-dev
   dbus dbus-x11 fonts-urw-base35 fonts-dejavu-core libcups2-dev
 )
+# LibreOffice's Basic IDE as a host: soffice, its Python bridge (lohost's
+# hand inside it) and Python macros (the Add-Ins menu's clicks).
+libreoffice=(libreoffice-core python3-uno libreoffice-script-provider-python)
+if [ "${1:-run}" = libreoffice ]; then
+  packages+=("${libreoffice[@]}")
+fi
 if [ "${1:-run}" = test ]; then
+  packages+=("${libreoffice[@]}")
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format

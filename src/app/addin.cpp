@@ -75,6 +75,19 @@ AddIn::AddIn(QDBusConnection bus, QString programFolder, QObject *parent)
     m_insertion.setEditMenuCheck([this] {
         return host::HostClient(m_bus, m_connector.currentHost()).editMenuReachesCodeWindow();
     });
+    m_insertion.setEditKeysSource([this] {
+        // Each host is asked once for its keys; a unique bus name is never
+        // given to another host.
+        const host::HostInstance &current = m_connector.currentHost();
+        const auto known = m_editKeys.find(current.service);
+        if (known != m_editKeys.end())
+            return known->second;
+        const host::EditKeys keys =
+            host::EditKeys::declared(host::HostClient(m_bus, current).editKeys());
+        if (!current.isNull())
+            m_editKeys.emplace(current.service, keys);
+        return keys;
+    });
     m_toolContext.setHostModel(
         [this] { return host::HostClient(m_bus, m_connector.currentHost()); });
     m_toolContext.setProgramFolder(m_programFolder);

@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include <map>
 #include <memory>
 
 namespace zandle::app {
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<platform::Desktop> m_desktop;
     host::Connector m_connector;
     host::CodeInsertion m_insertion;
+    std::map<QString, host::EditKeys> m_editKeys; // by the host's unique bus name
     shell::StartUp m_startUp;
     shell::ShellUi m_ui;
     shell::ToolContext m_toolContext;

@@ -38,7 +38,45 @@ private:
     std::shared_ptr<CodeInsertion::Fetches> m_fetches;
 };
 
+// Every line end as CR LF, for a text whose line ends are all LF or lone CR.
+QString withCrLf(const QString &text)
+{
+    if (text.contains(QLatin1String("\r\n")) ||
+        (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))))
+        return text;
+    QString result;
+    result.reserve(text.size() + text.size() / 16 + 2);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            result += QLatin1String("\r\n");
+        else
+            result += c;
+    }
+    return result;
+}
+
 } // namespace
+
+EditKeys EditKeys::declared(const QMap<QString, QString> &table)
+{
+    EditKeys keys;
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        const QString role = it.key().toLower();
+        if (role == u"paste")
+            keys.paste = it.value();
+        else if (role == u"copy")
+            keys.copy = it.value();
+        else if (role == u"selectall")
+            keys.selectAll = QStringList{it.value()};
+        else if (role == u"linestart")
+            keys.lineStart = it.value();
+        else if (role == u"textstart")
+            keys.textStart = it.value();
+    }
+    return keys;
+}
 
 const QString CodeInsertion::pasteKeys = QStringLiteral("%(EP)");
 const QString CodeInsertion::pasteHomeKeys = QStringLiteral("%(EP){HOME}");
@@ -140,7 +178,7 @@ void CodeInsertion::putOnClipboard(const QString &text)
 
 QString CodeInsertion::clipboardText() const
 {
-    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    return withCrLf(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
 }
 
 bool CodeInsertion::editMenuWorksOnNoCodeWindow() const
@@ -156,6 +194,17 @@ void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect)
 void CodeInsertion::sendKeys(const QString &keystrokes, Expect expect, Then then)
 {
     const auto events = keys::parse(keystrokes.toStdString());
+    // Keys after a paste go once the host has taken the text: a host may
+    // fetch it while it goes on with the keys that follow (LibreOffice on
+    // GTK 3 does), and a caret move would then drop the selection that the
+    // paste was to replace.
+    if (const QString paste = keys().paste; expect == Expect::ClipboardFetched &&
+                                            !paste.isEmpty() && keystrokes.size() > paste.size() &&
+                                            keystrokes.startsWith(paste)) {
+        sendKeys(paste, expect, Then::MoreKeys);
+        sendKeys(keystrokes.mid(paste.size()), Expect::Nothing, then);
+        return;
+    }
     const WaitPointer busy(*this);
     // Keys that would reach no code window are not typed anywhere.
     if (editMenuWorksOnNoCodeWindow())
@@ -221,17 +270,20 @@ void CodeInsertion::pasteIntoCodeWindow(const QString &text, const QString &keys
     activateHostWindow();
     clearClipboard();
     putOnClipboard(text);
-    sendKeys(keystrokes, Expect::ClipboardFetched);
+    sendKeys(keystrokes.isEmpty() ? keys().paste : keystrokes, Expect::ClipboardFetched);
 }
 
-bool CodeInsertion::isEditCommand(const QString &keystrokes)
+bool CodeInsertion::isEditCommand(const QString &keystrokes) const
 {
-    return keystrokes == pasteKeys || keystrokes == QLatin1String("%(EC)");
+    const EditKeys host = keys();
+    return keystrokes == host.paste || keystrokes == host.copy;
 }
 
-CodeInsertion::Expect CodeInsertion::expectationOf(const QString &keystrokes)
+CodeInsertion::Expect CodeInsertion::expectationOf(const QString &keystrokes) const
 {
-    return keystrokes.contains(QLatin1String("%(EC)")) ? Expect::ClipboardChanged : Expect::Nothing;
+    const QString copy = keys().copy;
+    return !copy.isEmpty() && keystrokes.endsWith(copy) ? Expect::ClipboardChanged
+                                                        : Expect::Nothing;
 }
 
 QString CodeInsertion::copyFromCodeWindow(const QStringList &keystrokeList)

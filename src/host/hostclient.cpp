@@ -4,7 +4,9 @@
 #include "core/vberror.h"
 #include "platform/eventwait.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 
@@ -18,6 +20,12 @@ const QString hostErrorPrefix = QStringLiteral("VBIDE.Error.E");
 QString str(const char *s)
 {
     return QString::fromLatin1(s);
+}
+
+bool isUnknownCall(const QDBusMessage &reply)
+{
+    return reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") ||
+           reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface");
 }
 
 } // namespace
@@ -173,11 +181,37 @@ QVariant HostClient::property(const QString &path, const QString &interface,
         .variant();
 }
 
+QMap<QString, QString> HostClient::editKeys() const
+{
+    const QDBusMessage reply =
+        exchange(m_instance.path.path(), str("VBIDE.Application"), str("EditKeys"), {});
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        if (isUnknownCall(reply))
+            return {};
+        throw errorOf(reply);
+    }
+    if (reply.arguments().isEmpty() ||
+        !reply.arguments().constFirst().canConvert<QDBusArgument>() ||
+        reply.signature() != QLatin1String("a{ss}"))
+        throw VbError(err::typeMismatch);
+    return qdbus_cast<QMap<QString, QString>>(reply.arguments().constFirst());
+}
+
 QDBusObjectPath HostClient::addForm() const
 {
     const QDBusObjectPath project =
         callPath(m_instance.path.path(), str("VBIDE.Application"), str("ActiveProject"));
-    return callPath(project.path(), str("VBIDE.Project"), str("AddForm"));
+    const QDBusMessage reply = exchange(project.path(), str("VBIDE.Project"), str("AddForm"), {});
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        if (isUnknownCall(reply))
+            return {};
+        throw errorOf(reply);
+    }
+    const QVariant value =
+        reply.arguments().isEmpty() ? QVariant() : reply.arguments().constFirst();
+    if (!value.canConvert<QDBusObjectPath>())
+        throw VbError(err::typeMismatch);
+    return value.value<QDBusObjectPath>();
 }
 
 void HostClient::setFormProperty(const QDBusObjectPath &form, const QString &name,

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -73,6 +74,13 @@ public:
     // or no host is connected). Any other failure raises.
     std::optional<bool> editMenuReachesCodeWindow() const;
 
+    // The keystroke texts that the host declares for its Edit menu and caret
+    // (EditKeys), by role; empty when it declares none (it does not know the
+    // call). Any other failure raises.
+    QMap<QString, QString> editKeys() const;
+
+    // A new form in the active project; an empty path when the host has no
+    // forms at all (its project does not know the call).
     QDBusObjectPath addForm() const;
     void setFormProperty(const QDBusObjectPath &form, const QString &name,
                          const QVariant &value) const;

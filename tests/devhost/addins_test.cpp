@@ -1,6 +1,6 @@
 // Add-in bookkeeping: the Add-Ins menu's items and connections, and the add-in list of VB.INI.
 #include "devhost/addinmenu.h"
-#include "devhost/addins.h"
+#include "addinhost/addins.h"
 #include "fakeloader.h"
 
 #include <QDir>

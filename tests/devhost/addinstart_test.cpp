@@ -1,7 +1,7 @@
 // Creating an add-in whose program the bus starts: the host first passes its
 // display to the bus, and a program that ends before it takes its name is
 // reported as one that could not start, with the bus's word on it.
-#include "devhost/dbusaddinloader.h"
+#include "addinhost/dbusaddinloader.h"
 
 #include "support/waitbound.h"
 

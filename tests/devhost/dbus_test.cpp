@@ -1,7 +1,7 @@
 // The object model on a private session bus, with add-ins started by their bus names.
 #include "devhost/addinmanagerdialog.h"
 #include "devhost/codeeditor.h"
-#include "devhost/dbusaddinloader.h"
+#include "addinhost/dbusaddinloader.h"
 #include "devhost/formview.h"
 #include "devhost/mainwindow.h"
 #include "devhost/objectmodel.h"

@@ -1,7 +1,7 @@
 // An add-in loader for tests: records the requests and answers when the test says.
 #pragma once
 
-#include "devhost/addinloader.h"
+#include "addinhost/addinloader.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // The host over the bus with a named pipe, a folder, a device or a bad link
 // where it reads a file: a project, a project's module, VB.INI. Each read
 // is refused with what stands there, and the host goes on answering.
-#include "devhost/dbusaddinloader.h"
+#include "addinhost/dbusaddinloader.h"
 #include "devhost/mainwindow.h"
 #include "devhost/objectmodel.h"
 #include "devhost/project.h"

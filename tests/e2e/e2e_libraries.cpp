@@ -99,23 +99,6 @@ protected:
                  QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
                  QStringLiteral("80"), QStringLiteral("1")});
     }
-
-    // Clicks into the toolbox's search box and types there.
-    static bool typeInSearchBox(const char *text)
-    {
-        const QString toolbox = toolboxHoldingExit();
-        const auto box = placeInToolbox(QStringLiteral("Search"), 30s, toolboxButtonDepth);
-        if (toolbox.isEmpty() || !box)
-            return false;
-        clickAt(box);
-        if (!desktop->activate(toolbox.toULongLong(), 30s))
-            return false;
-        desktop->sendKeys(zandle::keys::parse(text));
-        // The toolbox may not answer the round trip; what comes after the
-        // keys (a click) reaches it after them all the same.
-        desktop->waitProcessed(toolbox.toULongLong(), 30s);
-        return true;
-    }
 };
 
 TEST_F(Libraries, AConstantFoundByTypingIsInsertedOntoTheClipboard)

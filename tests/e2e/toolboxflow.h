@@ -299,6 +299,23 @@ protected:
         return desktop->waitProcessed(window.toULongLong(), flowBound());
     }
 
+    // Clicks into the toolbox's search box and types there.
+    static bool typeInSearchBox(const char *text)
+    {
+        const QString toolbox = toolboxHoldingExit();
+        const auto box = placeInToolbox(QStringLiteral("Search"), flowBound(), toolboxButtonDepth);
+        if (toolbox.isEmpty() || !box)
+            return false;
+        clickAt(box);
+        if (!desktop->activate(toolbox.toULongLong(), flowBound()))
+            return false;
+        desktop->sendKeys(keys::parse(text));
+        // The toolbox may not answer the round trip; what comes after the
+        // keys (a click) reaches it after them all the same.
+        desktop->waitProcessed(toolbox.toULongLong(), flowBound());
+        return true;
+    }
+
     static inline std::unique_ptr<HostSession> session;
     static inline std::unique_ptr<platform::Desktop> desktop;
 };

@@ -31,10 +31,13 @@ public:
     QVariantMap formSettings;
     int calls = 0;
     std::deque<int> failAt;
+    bool hasForms = true; // a host without forms gives no form
 
     HostObject AddFormToActiveProject() override
     {
         count();
+        if (!hasForms)
+            return {};
         ++forms;
         return QStringLiteral("form");
     }
@@ -169,6 +172,20 @@ TEST_F(AboutChooser, finishBuildsTheChosenTemplateAndClosesAndTheNextOpeningChoo
     AboutSelectionFrm *again = open();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->chosenTemplate(), 0);
+}
+
+TEST_F(AboutChooser, aHostWithoutFormsGetsItsMessageAndNoErrorReport)
+{
+    host.hasForms = false;
+    AboutSelectionFrm *w = open();
+    QTest::mouseDClick(w->Image1, Qt::LeftButton);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(host.calls, 1); // nothing asked after the form it did not give
+    EXPECT_TRUE(ui.reports.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].prompt, generators::about::noFormsMessage());
+    EXPECT_EQ(ui.boxes[0].style, 64);
+    EXPECT_TRUE(w->Command2->isEnabled());
 }
 
 TEST_F(AboutChooser, cancelClosesWithoutBuilding)

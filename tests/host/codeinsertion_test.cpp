@@ -305,4 +305,83 @@ TEST_F(Insertion, TheBusyPointerShowsOverEveryWaitOnTheHostAndGoesWithIt)
     EXPECT_EQ(shown, 0);
 }
 
+// A host that keeps LF line ends, declares its own keys, and whose Alt+E C
+// (our copy's text elsewhere) cuts.
+class DeclaredKeys : public Insertion
+{
+protected:
+    void SetUp() override
+    {
+        Insertion::SetUp();
+        window().pasteKeys = QStringLiteral("^v");
+        window().copyKeys = QStringLiteral("^c");
+        window().cutKeys = QStringLiteral("%(EC)");
+        window().selection = QStringLiteral("x = 1\ny = 2\n");
+        window().text = QStringLiteral("a") + window().selection;
+        insertion.setEditKeysSource([this] { return zandle::host::EditKeys::declared(declared); });
+    }
+
+    QMap<QString, QString> declared{{QStringLiteral("paste"), QStringLiteral("^v")},
+                                    {QStringLiteral("COPY"), QStringLiteral("^c")},
+                                    {QStringLiteral("SelectAll"), QStringLiteral("^a")},
+                                    {QStringLiteral("LineStart"), QStringLiteral("{HOME}")},
+                                    {QStringLiteral("TextStart"), QStringLiteral("^{HOME}")}};
+};
+
+TEST_F(DeclaredKeys, TheHostsKeysAreSentAndItsCopyIsWaitedForNeverAnotherKey)
+{
+    const QString before = window().text;
+    EXPECT_EQ(insertion.copyFromCodeWindow(insertion.keys().wholeTextCopy()),
+              QStringLiteral("x = 1\r\ny = 2\r\n"));
+    EXPECT_EQ(window().text, before); // nothing cut
+    ASSERT_EQ(desktop.sent().size(), 2u);
+    EXPECT_EQ(desktop.sent()[0].events, zandle::keys::parse("^a"));
+    EXPECT_EQ(desktop.sent()[1].events, zandle::keys::parse("^c"));
+    EXPECT_EQ(insertion.expectationOf(QStringLiteral("^c")),
+              CodeInsertion::Expect::ClipboardChanged);
+    EXPECT_EQ(insertion.expectationOf(QStringLiteral("%(EC)")), CodeInsertion::Expect::Nothing);
+    EXPECT_EQ(insertion.expectationOf(QStringLiteral("^a")), CodeInsertion::Expect::Nothing);
+
+    insertion.pasteIntoCodeWindow(QStringLiteral("z"));
+    EXPECT_EQ(window().text, before + QStringLiteral("z"));
+    EXPECT_EQ(desktop.sent().back().events, zandle::keys::parse("^v"));
+    EXPECT_EQ(insertion.keys().pasteHome(), QStringLiteral("^v{HOME}"));
+    EXPECT_EQ(insertion.keys().textStart, QStringLiteral("^{HOME}"));
+}
+
+TEST_F(DeclaredKeys, RolesLeftOutEmptyOrUnknownKeepTheKeysOfAHostThatDeclaresNone)
+{
+    declared = {{QStringLiteral("Copy"), QString()}, {QStringLiteral("Cut"), QStringLiteral("^x")}};
+    const zandle::host::EditKeys keys = insertion.keys();
+    EXPECT_EQ(keys.paste, CodeInsertion::pasteKeys);
+    EXPECT_EQ(keys.pasteHome(), CodeInsertion::pasteHomeKeys);
+    EXPECT_EQ(keys.selectionCopy(), CodeInsertion::selectionCopyKeys);
+    EXPECT_EQ(keys.wholeTextCopy(), CodeInsertion::wholeTextCopyKeys);
+    EXPECT_EQ(keys.lineStart, QStringLiteral("{HOME}"));
+    EXPECT_EQ(keys.textStart, QStringLiteral("{HOME}{UP 500}"));
+    EXPECT_LE(keys.wholeTextCopy().size(), zandle::host::EditKeys::mostWholeTextCopySteps);
+}
+
+// What the host's copy puts on the clipboard, and what the tools get.
+class CopiedLineEnds : public ::testing::TestWithParam<std::pair<const char *, const char *>>
+{
+};
+
+TEST_P(CopiedLineEnds, ReachTheToolsAsCrLfWithNothingElseChanged)
+{
+    zandle::testing::FakeDesktop desktop;
+    CodeInsertion insertion{desktop, [] { return QString(); }};
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(GetParam().first));
+    EXPECT_EQ(insertion.clipboardText().toStdString(), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CopiedLineEnds,
+    ::testing::Values(std::pair{"a\nb\n", "a\r\nb\r\n"}, std::pair{"a\rb", "a\r\nb"},
+                      std::pair{"\n\n x \t\n", "\r\n\r\n x \t\r\n"},
+                      std::pair{"a\n\rb", "a\r\n\r\nb"},
+                      // A text with CR LF is the host's own: a lone CR in it stays.
+                      std::pair{"a\r\nb\rc\n", "a\r\nb\rc\n"}, std::pair{"abc", "abc"},
+                      std::pair{"", ""}, std::pair{"\xc3\xa9\n", "\xc3\xa9\r\n"}));
+
 } // namespace

@@ -24,14 +24,14 @@ namespace {
 const QString editorTitle = QStringLiteral("Big Editor");
 const QString deafTitle = QStringLiteral("Deaf Editor");
 
-// About a megabyte of lines of code, ending without a line feed.
-QString megabyteOfCode()
+// About a megabyte of lines of code, ending without a line end.
+QString megabyteOfCode(const QString &lineEnd = QStringLiteral("\n"))
 {
-    const QString line = QStringLiteral("    total = total + item(%1) ' a line of some length\n");
+    const QString line = QStringLiteral("    total = total + item(%1) ' a line of some length");
     QString text;
     for (int i = 0; text.size() < 1024 * 1024; ++i)
-        text += line.arg(i);
-    text.chop(1);
+        text += line.arg(i) + lineEnd;
+    text.chop(lineEnd.size());
     return text;
 }
 
@@ -68,7 +68,8 @@ private slots:
 
     void aMegabyteCopyArrivesWhole()
     {
-        const QString text = megabyteOfCode();
+        // A copy's lines come with CR LF, whatever the editor keeps.
+        const QString text = megabyteOfCode(QStringLiteral("\r\n"));
         QVERIFY(m_editor.setText(0, text));
         CodeInsertion insertion(*m_desktop, [] { return editorTitle; });
         const QString copied = insertion.copyFromCodeWindow(CodeInsertion::wholeTextCopyKeys);

@@ -12,9 +12,11 @@ namespace zandle::testing {
 
 namespace {
 
-bool startsWith(const std::vector<keys::KeyEvent> &events, const char *keystrokes)
+bool startsWith(const std::vector<keys::KeyEvent> &events, const QString &keystrokes)
 {
-    const auto prefix = keys::parse(keystrokes);
+    if (keystrokes.isEmpty())
+        return false;
+    const auto prefix = keys::parse(keystrokes.toStdString());
     return events.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), events.begin());
 }
@@ -110,13 +112,21 @@ bool FakeDesktop::waitProcessed(platform::WindowId target, std::chrono::millisec
         if (batch.to != target || !host.handlesEditMenu)
             continue;
         QClipboard *clipboard = QGuiApplication::clipboard();
-        if (startsWith(batch.events, "%(EP)"))
+        if (startsWith(batch.events, host.pasteKeys))
             host.text += clipboard->text();
-        else if (startsWith(batch.events, "%(EC)") && !host.selection.isEmpty()) {
+        else if (startsWith(batch.events, host.copyKeys) && !host.selection.isEmpty()) {
             m_copying = target;
             clipboard->setText(host.selection);
             m_copying = 0;
             m_owner = target;
+        } else if (startsWith(batch.events, host.cutKeys) && !host.selection.isEmpty()) {
+            m_copying = target;
+            clipboard->setText(host.selection);
+            m_copying = 0;
+            m_owner = target;
+            if (const auto at = host.text.indexOf(host.selection); at >= 0)
+                host.text.remove(at, host.selection.size());
+            host.selection.clear();
         }
     }
     return true;

@@ -17,9 +17,9 @@ namespace zandle::testing {
 // Stands in for the X11 desktop so that code insertion and the tools run
 // without a display server. Its windows are records: a title, whether they
 // take the focus and answer round trips, and, for a host window, what its
-// Edit menu does with the keys sent to it: "%(EP)" fetches our clipboard
-// text and adds it to the window's text, "%(EC)" puts the window's
-// selection on the clipboard (and, with nothing selected, leaves the
+// Edit menu does with the keys sent to it: its paste keys fetch our clipboard
+// text and add it to the window's text, its copy keys put the window's
+// selection on the clipboard (and, with nothing selected, leave the
 // clipboard alone). Keys are handled when waitProcessed() is called for the
 // window, as a real host handles them while we wait. The clipboard's owner
 // is the host window that copied last, this program when it put something
@@ -36,6 +36,12 @@ public:
         bool handlesEditMenu = true; // pastes and copies as a host does
         QString text;                // the code the host holds
         QString selection;           // what its Edit > Copy copies
+        // The keys of its Edit menu. Keys that cut take the selection out
+        // of the text onto the clipboard (a host whose menu access keys
+        // mean another command than ours).
+        QString pasteKeys = QStringLiteral("%(EP)");
+        QString copyKeys = QStringLiteral("%(EC)");
+        QString cutKeys = {};
     };
 
     FakeDesktop();

@@ -36,10 +36,12 @@ TEST_F(CommentTogglerHandler, CopiesTheSelectionAloneAndPastesItToggled)
 {
     click();
     EXPECT_EQ(pasted().toStdString(), "'x = 1\r\n y = 2\r\n");
-    ASSERT_EQ(desktop.sent().size(), 2u);
+    // Home goes once the host has taken the pasted text.
+    ASSERT_EQ(desktop.sent().size(), 3u);
     EXPECT_EQ(desktop.sent()[0].events, keys::parse("%(EC)"));
-    EXPECT_EQ(desktop.sent()[1].events, keys::parse("%(EP){HOME}"));
-    EXPECT_EQ(desktop.sent()[1].to, host);
+    EXPECT_EQ(desktop.sent()[1].events, keys::parse("%(EP)"));
+    EXPECT_EQ(desktop.sent()[2].events, keys::parse("{HOME}"));
+    EXPECT_EQ(desktop.sent()[2].to, host);
     EXPECT_EQ(toolbox.clipButtonsDisabled, 1);
     EXPECT_EQ(ui.busyPointers, 1);
     EXPECT_TRUE(ui.boxes.empty());

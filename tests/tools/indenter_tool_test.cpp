@@ -55,7 +55,7 @@ TEST_F(AutoIndenterHandler, CopiesTheWholeTextAndPastesItIndentedWithTheSettings
     click();
     EXPECT_EQ(pasted().toStdString(), indented.toStdString());
     EXPECT_EQ(keysSent(),
-              (std::vector{k("^{HOME}"), k("^(+{END})"), k("%(EC)"), k("%(EP){HOME}")}));
+              (std::vector{k("^{HOME}"), k("^(+{END})"), k("%(EC)"), k("%(EP)"), k("{HOME}")}));
     EXPECT_EQ(desktop.sent().back().to, host);
     EXPECT_EQ(toolbox.clipButtonsDisabled, 0);
     EXPECT_TRUE(ui.boxes.empty());

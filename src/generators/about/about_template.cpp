@@ -123,6 +123,11 @@ AboutTemplate aboutTemplate(int number, double screenWidthTwips, double screenHe
     }
 }
 
+QString noFormsMessage()
+{
+    return QStringLiteral("This host has no forms, so no About box can be added to its project.");
+}
+
 TemplateBuild::TemplateBuild(AboutTemplate aboutTemplate, HostFormBuilder &builder)
     : m_template(std::move(aboutTemplate)), m_builder(builder)
 {
@@ -130,7 +135,14 @@ TemplateBuild::TemplateBuild(AboutTemplate aboutTemplate, HostFormBuilder &build
 
 void TemplateBuild::addSteps(StepRunner &steps)
 {
-    steps.step([this] { m_form = m_builder.AddFormToActiveProject(); });
+    steps.stepOrEnd([this] {
+        m_form = m_builder.AddFormToActiveProject();
+        if (!m_form.isEmpty())
+            return Flow::Next;
+        if (m_noForms)
+            m_noForms();
+        return Flow::End;
+    });
     for (const Setting &setting : m_template.form)
         steps.step(
             [this, &setting] { m_builder.SetFormProperty(m_form, setting.name, setting.value); });

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace zandle::generators::about {
@@ -58,6 +59,9 @@ inline constexpr int aboutTemplateCount = 3;
 // twips. Any other number gives an empty template.
 AboutTemplate aboutTemplate(int number, double screenWidthTwips, double screenHeightTwips);
 
+// What the generator says when the host has no forms to build one in.
+QString noFormsMessage();
+
 // The five operations on the host's project object model that building a
 // template takes. A host object (the new form, a new control) is the
 // host's own reference to it; an empty one stands for none. Each operation
@@ -69,7 +73,8 @@ public:
 
     virtual ~HostFormBuilder() = default;
 
-    // Takes the host's active project and adds a new, empty form to it.
+    // Takes the host's active project and adds a new, empty form to it; an
+    // empty object when the host has no forms at all.
     virtual HostObject AddFormToActiveProject() = 0;
     virtual void SetFormProperty(const HostObject &form, const QString &name,
                                  const QVariant &value) = 0;
@@ -94,9 +99,13 @@ public:
     TemplateBuild(const TemplateBuild &) = delete;
     TemplateBuild &operator=(const TemplateBuild &) = delete;
 
+    // Whom the build tells, and ends, when the host has no forms at all.
+    void onNoForms(std::function<void()> tell) { m_noForms = std::move(tell); }
+
     void addSteps(StepRunner &steps);
 
 private:
+    std::function<void()> m_noForms;
     AboutTemplate m_template;
     HostFormBuilder &m_builder;
     HostFormBuilder::HostObject m_form;

@@ -6,6 +6,7 @@
 
 #include "platform/metrics.h"
 #include "shell/handlerguard.h"
+#include "shell/messagestyles.h"
 #include "shell/pictures.h"
 #include "shell/toolcontext.h"
 #include "shell/twipsgeometry.h"
@@ -211,6 +212,10 @@ void AboutSelectionFrm::finish()
         // The form opens centred on the screen as it is now.
         build = std::make_unique<TemplateBuild>(aboutTemplate(number, screen.width, screen.height),
                                                 m_builder);
+        build->onNoForms([this] {
+            m_context.ui().setNormalPointer();
+            m_context.ask(noFormsMessage(), shell::informationStyle);
+        });
         build->addSteps(steps);
         steps.step([this] { close(); });
     }

@@ -166,7 +166,7 @@ void MessageBoxTool::finish()
             insertion.activateHostWindow();
         })
         .step([&] {
-            insertion.sendKeys(host::CodeInsertion::pasteKeys,
+            insertion.sendKeys(insertion.keys().paste,
                                host::CodeInsertion::Expect::ClipboardFetched);
         })
         .step([&] {

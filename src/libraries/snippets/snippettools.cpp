@@ -48,7 +48,7 @@ void ClipCode::click()
     StepRunner steps;
     steps.step([this] { m_context.setBusyPointer(); })
         .stepOrEnd([&] {
-            code = insertion.copyFromCodeWindow(host::CodeInsertion::selectionCopyKeys);
+            code = insertion.copyFromCodeWindow(insertion.keys().selectionCopy());
             if (!code.isEmpty())
                 return Flow::Next;
             m_context.ui().setNormalPointer();
@@ -66,7 +66,7 @@ void ClipCode::click()
             // Cancelled: the selection in the code window is dropped.
             insertion.activateHostWindow();
             insertion.clearClipboard();
-            insertion.sendKeys(QStringLiteral("{HOME}"));
+            insertion.sendKeys(insertion.keys().lineStart);
             return Flow::End;
         })
         .step([&] {
@@ -87,7 +87,7 @@ void ClipCode::click()
                 insertSorted(list, {clipped.entry.name, clipped.entry.recordNumber,
                                     clipped.entry.fingerprint, clipped.stamp});
         })
-        .step([&] { insertion.sendKeys(QStringLiteral("{HOME}{UP 500}")); });
+        .step([&] { insertion.sendKeys(insertion.keys().textStart); });
     m_context.run(steps, shell::ToolboxButton::cmdCut);
 }
 

@@ -156,9 +156,13 @@ void CodePrinter::click()
         .step([&] { insertion.refreshHostCaption(); })
         .step([&] { insertion.activateHostWindow(); })
         .step([&] { insertion.clearClipboard(); });
-    for (const QString &keys : host::CodeInsertion::wholeTextCopyKeys)
-        steps.step([&insertion, keys] {
-            insertion.sendKeys(keys, host::CodeInsertion::expectationOf(keys));
+    // Ctrl+Home, Ctrl+Shift+End, Edit > Copy (or the host's own keys, read
+    // as the step runs): each a step of its own.
+    for (int i = 0; i < host::EditKeys::mostWholeTextCopySteps; ++i)
+        steps.step([&insertion, i] {
+            const QStringList keys = insertion.keys().wholeTextCopy();
+            if (i < keys.size())
+                insertion.sendKeys(keys[i], insertion.expectationOf(keys[i]));
         });
     steps.step([&] { code = insertion.clipboardText(); })
         .stepOrEnd([&] {

@@ -176,7 +176,7 @@ void frmStdComments::finish()
         .step([&] { insertion.clearClipboard(); })
         .step([&] { insertion.putOnClipboard(header); })
         .step([&] {
-            insertion.sendKeys(host::CodeInsertion::pasteKeys,
+            insertion.sendKeys(insertion.keys().paste,
                                host::CodeInsertion::Expect::ClipboardFetched);
             pasted = true;
         })

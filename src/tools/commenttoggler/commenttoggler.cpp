@@ -23,8 +23,8 @@ void CommentToggler::click()
         .step([&] { insertion.clearClipboard(); })
         .step([&] {
             // Only Edit > Copy: the selection is exactly what the programmer made.
-            const QString &copy = CodeInsertion::selectionCopyKeys.front();
-            insertion.sendKeys(copy, CodeInsertion::expectationOf(copy));
+            const QString copy = insertion.keys().copy;
+            insertion.sendKeys(copy, insertion.expectationOf(copy));
         })
         .step([&] { selected = insertion.clipboardText(); })
         .stepOrEnd([&] {
@@ -47,7 +47,7 @@ void CommentToggler::click()
             return Flow::Next;
         })
         .step([&] {
-            insertion.sendKeys(CodeInsertion::pasteHomeKeys,
+            insertion.sendKeys(insertion.keys().pasteHome(),
                                CodeInsertion::Expect::ClipboardFetched);
         })
         .errorFiveNotice("No open code window.");

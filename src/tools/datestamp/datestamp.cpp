@@ -27,7 +27,7 @@ void DateStamp::click()
         .step([&] { insertion.putOnClipboard(stamp); })
         .step([&] { insertion.activateHostWindow(); })
         .step([&] {
-            insertion.sendKeys(host::CodeInsertion::pasteKeys,
+            insertion.sendKeys(insertion.keys().paste,
                                host::CodeInsertion::Expect::ClipboardFetched);
         })
         .errorFiveNotice("No code window was found open. Code has been copied to the clipboard - "

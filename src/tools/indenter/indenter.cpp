@@ -20,10 +20,14 @@ void AutoIndenter::click()
         .step([&] { insertion.refreshHostCaption(); })
         .step([&] { insertion.activateHostWindow(); })
         .step([&] { insertion.clearClipboard(); });
-    // Ctrl+Home, Ctrl+Shift+End, Edit > Copy: each a step of its own.
-    for (const QString &keys : CodeInsertion::wholeTextCopyKeys)
-        steps.step(
-            [&insertion, keys] { insertion.sendKeys(keys, CodeInsertion::expectationOf(keys)); });
+    // Ctrl+Home, Ctrl+Shift+End, Edit > Copy (or the host's own keys, read
+    // as the step runs): each a step of its own.
+    for (int i = 0; i < host::EditKeys::mostWholeTextCopySteps; ++i)
+        steps.step([&insertion, i] {
+            const QStringList keys = insertion.keys().wholeTextCopy();
+            if (i < keys.size())
+                insertion.sendKeys(keys[i], insertion.expectationOf(keys[i]));
+        });
     steps.step([&] { captured = insertion.clipboardText(); })
         .stepOrEnd([&] {
             const IndentResult result = autoIndent(captured, m_context.settings().Indent);
@@ -47,7 +51,7 @@ void AutoIndenter::click()
         })
         .step([&] { insertion.putOnClipboard(indented); })
         .step([&] {
-            insertion.sendKeys(CodeInsertion::pasteHomeKeys,
+            insertion.sendKeys(insertion.keys().pasteHome(),
                                CodeInsertion::Expect::ClipboardFetched);
         })
         .errorFiveNotice("No open code window.");

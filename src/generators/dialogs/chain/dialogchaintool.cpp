@@ -160,7 +160,7 @@ void DialogChainTool::deliverDialogCode(Builder builder, const QString &lines)
 {
     const QString code = m_pendingHelpLines + lines;
     const ClosingHold hold(*this);
-    m_context.insertion().pasteIntoCodeWindow(code, host::CodeInsertion::pasteKeys);
+    m_context.insertion().pasteIntoCodeWindow(code);
     m_pendingHelpLines.clear();
     if (m_helpFrm)
         m_helpFrm->txtContext->clear();

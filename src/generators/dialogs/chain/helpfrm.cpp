@@ -252,7 +252,7 @@ void HelpFrm::finish()
         .step([&] { insertion.clearClipboard(); })
         .step([&] { insertion.putOnClipboard(lines); })
         .step([&] {
-            insertion.sendKeys(host::CodeInsertion::pasteKeys,
+            insertion.sendKeys(insertion.keys().paste,
                                host::CodeInsertion::Expect::ClipboardFetched);
         })
         .step([this] { m_chain.closeHelpWindow(); });

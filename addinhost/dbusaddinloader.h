@@ -1,7 +1,7 @@
 // Creating and connecting add-ins over the session bus.
 #pragma once
 
-#include "devhost/addinloader.h"
+#include "addinhost/addinloader.h"
 
 #include <QDBusConnection>
 #include <QHash>

@@ -1,7 +1,7 @@
 // The add-ins listed in VB.INI, which of them are loaded, and the user's choices.
 #pragma once
 
-#include "devhost/addinloader.h"
+#include "addinhost/addinloader.h"
 
 #include "core/profile.h"
 
