@@ -1,7 +1,7 @@
 // The host's code window with a long module: opening a project whose module
 // has 100,000 lines, scrolling through it, a 100 KB paste into it, and the
 // host's resident memory with it open. Needs no X server (offscreen).
-#include "devhost/addinloader.h"
+#include "addinhost/addinloader.h"
 #include "devhost/codeeditor.h"
 #include "devhost/mainwindow.h"
 
