@@ -78,11 +78,10 @@ EditKeys EditKeys::declared(const QMap<QString, QString> &table)
     return keys;
 }
 
-const QString CodeInsertion::pasteKeys = QStringLiteral("%(EP)");
-const QString CodeInsertion::pasteHomeKeys = QStringLiteral("%(EP){HOME}");
-const QStringList CodeInsertion::selectionCopyKeys = {QStringLiteral("%(EC)")};
-const QStringList CodeInsertion::wholeTextCopyKeys = {
-    QStringLiteral("^{HOME}"), QStringLiteral("^(+{END})"), QStringLiteral("%(EC)")};
+const QString CodeInsertion::pasteKeys = EditKeys{}.paste;
+const QString CodeInsertion::pasteHomeKeys = EditKeys{}.pasteHome();
+const QStringList CodeInsertion::selectionCopyKeys = EditKeys{}.selectionCopy();
+const QStringList CodeInsertion::wholeTextCopyKeys = EditKeys{}.wholeTextCopy();
 
 CodeInsertion::CodeInsertion(platform::Desktop &desktop, CaptionSource hostCaption, QObject *parent)
     : CodeInsertion(desktop, std::move(hostCaption), Timeouts{}, parent)

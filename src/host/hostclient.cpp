@@ -164,8 +164,7 @@ std::optional<bool> HostClient::editMenuReachesCodeWindow() const
     if (reply.type() == QDBusMessage::ReplyMessage)
         return true;
     // Another host may not have the call; its Edit menu is taken on trust.
-    if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") ||
-        reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface"))
+    if (isUnknownCall(reply))
         return std::nullopt;
     const VbError error = errorOf(reply);
     if (error.number() == err::objectVariableNotSet)

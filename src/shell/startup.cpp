@@ -27,6 +27,11 @@ namespace zandle::shell {
 StartUp::StartUp(const QString &programFolder, QObject *parent)
     : QObject(parent), m_store(writableFolder(toPath(programFolder), WrittenFile::Settings))
 {
+    // The toolbox is busy while a tool runs, for screen readers to say.
+    m_tools.setRunningChanged([this](bool running) {
+        if (m_form2)
+            m_form2->setBusy(running);
+    });
 }
 
 StartUp::~StartUp()
@@ -53,6 +58,7 @@ void StartUp::ensureToolbox()
     auto *toolbox = new Form2(m_flags, m_store.settings());
     toolbox->setAttribute(Qt::WA_DeleteOnClose);
     m_form2 = toolbox;
+    toolbox->setBusy(m_tools.running().has_value());
     track(toolbox);
     connect(toolbox, &Form2::helpRequested, this, &StartUp::helpRequested);
     connect(toolbox, &Form2::toolClicked, this, &StartUp::toolClicked);
@@ -198,15 +204,7 @@ QLabel *StartUp::inspectorLabel(int number)
 
 void StartUp::toolClicked(ToolboxButton button)
 {
-    // The toolbox is busy while the tool runs, for screen readers to say.
-    const bool starts = !m_tools.running() && m_tools.isWired(button);
-    QPointer<Form2> toolbox = m_form2;
-    if (starts && toolbox)
-        toolbox->setBusy(true);
-    const ToolDispatch::Dispatched dispatched = m_tools.dispatch(button);
-    if (starts && toolbox)
-        toolbox->setBusy(false);
-    switch (dispatched) {
+    switch (m_tools.dispatch(button)) {
     case ToolDispatch::Dispatched::Ran:
         return;
     case ToolDispatch::Dispatched::Refused:

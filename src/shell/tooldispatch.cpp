@@ -62,11 +62,18 @@ ToolDispatch::Dispatched ToolDispatch::dispatch(ToolboxButton button)
     // A copy, so that the handler runs to its end whatever happens meanwhile.
     const Handler handler = m_handlers[indexOf(button)];
     m_running = button;
+    if (m_runningChanged)
+        m_runningChanged(true);
     struct Ended
     {
-        std::optional<ToolboxButton> &running;
-        ~Ended() { running.reset(); }
-    } ended{m_running};
+        ToolDispatch &dispatch;
+        ~Ended()
+        {
+            dispatch.m_running.reset();
+            if (dispatch.m_runningChanged)
+                dispatch.m_runningChanged(false);
+        }
+    } ended{*this};
     handler();
     return Dispatched::Ran;
 }

@@ -110,6 +110,11 @@ public:
     Dispatched dispatch(ToolboxButton button);
     // The button whose handler is running, if one is.
     std::optional<ToolboxButton> running() const { return m_running; }
+    // Told true as a handler starts and false as it ends, however it ends.
+    void setRunningChanged(std::function<void(bool)> changed)
+    {
+        m_runningChanged = std::move(changed);
+    }
 
     // Lets every tool close its windows.
     void closeWindows() const;
@@ -118,6 +123,7 @@ private:
     std::array<Handler, toolboxButtonCount> m_handlers;
     std::vector<std::unique_ptr<Tool>> m_tools;
     std::optional<ToolboxButton> m_running;
+    std::function<void(bool)> m_runningChanged;
 };
 
 } // namespace zandle::shell
