@@ -178,6 +178,13 @@ void AddIns::loadStartup()
     emit changed();
 }
 
+void AddIns::start(const QStringList &sessionAddIns)
+{
+    loadStartup();
+    for (const QString &progId : sessionAddIns)
+        loadForSession(progId);
+}
+
 void AddIns::loadForSession(const QString &progId)
 {
     Entry &e = ensure(progId);

@@ -77,6 +77,8 @@ public:
     void loadStartup();
     // Loads an add-in for this session without writing VB.INI.
     void loadForSession(const QString &progId);
+    // At start: loadStartup(), then each add-in given for this session.
+    void start(const QStringList &sessionAddIns);
     // The user ticked (true) or cleared (false) an add-in.
     void setWanted(const QString &progId, bool loaded);
     // At exit: disconnects every loaded add-in with mode 1.

@@ -124,19 +124,15 @@ qsizetype Component::lfPosition(qsizetype crLfOffset) const
 
 void Component::setSelection(int start, int length)
 {
-    if (m_store) {
-        const auto size = static_cast<int>(m_store->codeSize());
-        start = std::clamp(start, 0, size);
-        length = std::clamp(length, 0, size - start);
-        if (start != m_store->codeSelectionStart() || length != m_store->codeSelectionLength())
-            m_store->selectCode(start, length);
-        return;
-    }
-    const auto size = static_cast<int>(m_code.size());
+    const auto size = static_cast<int>(m_store ? m_store->codeSize() : m_code.size());
     start = std::clamp(start, 0, size);
     length = std::clamp(length, 0, size - start);
-    if (start == m_selectionStart && length == m_selectionLength)
+    if (start == selectionStart() && length == selectionLength())
         return;
+    if (m_store) {
+        m_store->selectCode(start, length); // the store tells of the move
+        return;
+    }
     m_selectionStart = start;
     m_selectionLength = length;
     emit selectionChanged();

@@ -430,9 +430,7 @@ bool MainWindow::openProjectFile(const QString &path)
 
 void MainWindow::startAddIns(const QStringList &sessionAddIns)
 {
-    m_addIns.loadStartup();
-    for (const QString &progId : sessionAddIns)
-        m_addIns.loadForSession(progId);
+    m_addIns.start(sessionAddIns);
 }
 
 QMdiSubWindow *MainWindow::subWindow(const Component &component, bool code) const

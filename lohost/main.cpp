@@ -146,9 +146,7 @@ int main(int argc, char *argv[])
             }
             loaded = true;
             addIns.refresh();
-            addIns.loadStartup();
-            for (const QString &progId : parser.values(loadOption))
-                addIns.loadForSession(progId);
+            addIns.start(parser.values(loadOption));
         } else if (!open && loaded) {
             loaded = false;
             addIns.unloadAll(); // the user closed the IDE
