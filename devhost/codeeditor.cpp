@@ -315,6 +315,17 @@ QString CodeEditor::selectedLfText() const
     return textBetween(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND));
 }
 
+CodeEditor::Cursor CodeEditor::textCursor() const
+{
+    Cursor cursor;
+    cursor.m_text = selectedLfText();
+    // As a text document gives a selection: its line breaks as paragraph separators.
+    cursor.m_text.replace(u'\n', QChar::ParagraphSeparator);
+    cursor.m_start = codeSelectionStart();
+    cursor.m_end = cursor.m_start + codeSelectionLength();
+    return cursor;
+}
+
 int CodeEditor::styleAt(qsizetype position) const
 {
     const long byte = byteAt(position);

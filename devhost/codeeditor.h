@@ -43,6 +43,7 @@ public:
 
     // The text with LF line ends, every character as typed.
     QString lfText() const { return code(); }
+    QString toPlainText() const { return code(); }
     // The selected text with LF line ends.
     QString selectedLfText() const;
 
@@ -66,6 +67,37 @@ public:
     bool replaceAndFind(const QString &what, const QString &with, bool matchCase, bool wholeWord);
     // Replaces every match as one step of Undo; how many there were.
     int replaceAll(const QString &what, const QString &with, bool matchCase, bool wholeWord);
+
+    // Read as the plain text editor of the code windows was read, so that
+    // the object model's checks of the code pane read it unchanged.
+    class Cursor
+    {
+    public:
+        QString selectedText() const { return m_text; }
+        int selectionStart() const { return m_start; }
+        int selectionEnd() const { return m_end; }
+        bool hasSelection() const { return m_end > m_start; }
+
+    private:
+        friend class CodeEditor;
+        QString m_text;
+        int m_start = 0;
+        int m_end = 0;
+    };
+    Cursor textCursor() const;
+    class Document
+    {
+    public:
+        // The characters of the text with the one after its end, as a text document counts them.
+        int characterCount() const { return static_cast<int>(m_editor->codeSize()) + 1; }
+        QString toPlainText() const { return m_editor->code(); }
+
+    private:
+        friend class CodeEditor;
+        explicit Document(const CodeEditor *editor) : m_editor(editor) {}
+        const CodeEditor *m_editor;
+    };
+    const Document *document() const { return &m_document; }
 
     // CodeStore
     QString code() const override;
@@ -93,6 +125,7 @@ private:
     bool search(const QByteArray &what, int flags, long from, long to);
 
     Component &m_component;
+    Document m_document{this};
     int m_numberDigits = 0;
     bool m_loading = false;
 };

@@ -460,11 +460,11 @@ private slots:
                         QStringLiteral("ActiveCodePane"));
         const QString p = QStringLiteral("VBIDE.CodePane");
         peer.call(pane, p, QStringLiteral("SetText"), {QStringLiteral("Sub A()\r\nEnd Sub")});
-        QCOMPARE(m_window->activeEditor()->lfText(), QStringLiteral("Sub A()\nEnd Sub"));
+        QCOMPARE(m_window->activeEditor()->toPlainText(), QStringLiteral("Sub A()\nEnd Sub"));
         QCOMPARE(peer.value(pane, p, QStringLiteral("Text")).toString(),
                  QStringLiteral("Sub A()\r\nEnd Sub"));
         peer.call(pane, p, QStringLiteral("SetSelection"), {9, 3});
-        QCOMPARE(m_window->activeEditor()->selectedLfText(), QStringLiteral("End"));
+        QCOMPARE(m_window->activeEditor()->textCursor().selectedText(), QStringLiteral("End"));
         const QDBusMessage selection = peer.call(pane, p, QStringLiteral("Selection"));
         QCOMPARE(selection.arguments(), (QVariantList{9, 3}));
     }
@@ -662,7 +662,7 @@ private slots:
         const QDBusMessage reply =
             peer.call(pane, QStringLiteral("VBIDE.CodePane"), QStringLiteral("SetText"), {text});
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(m_window->activeEditor()->codeSize(),
+        QCOMPARE(m_window->activeEditor()->document()->characterCount() - 1,
                  zandle::bus::maxCodeChars - zandle::bus::maxCodeChars / line.size());
     }
 

@@ -190,7 +190,7 @@ private slots:
     void editorAndModelStayTogether()
     {
         module().setCode(QStringLiteral("a\nb"));
-        QCOMPARE(editor()->lfText(), QStringLiteral("a\nb"));
+        QCOMPARE(editor()->toPlainText(), QStringLiteral("a\nb"));
         QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(editor(), QStringLiteral("c\u00a0d"));
